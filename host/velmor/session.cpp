@@ -1,0 +1,30 @@
+// Wires an installation to the data layer; the one place where velmor meets platform/db.
+#include "host/velmor/session.h"
+
+#include "platform/db/error.h"
+#include "platform/db/session.h"
+#include "platform/db/table.h"
+
+namespace velmor {
+
+void OpenSession(Installation& inst) {
+    inst.MakeCurrent();
+    for (const auto& [alias, folder] : inst.Aliases) db::RegisterAlias(alias, folder);
+    db::TSession::Default().NetFileDir = inst.NetFolder();
+    inst.Config.SetStoreLookup([](std::string_view store) -> std::optional<std::string> {
+        try {
+            db::TTable tiendas;
+            tiendas.DatabaseName = "RazirWin10";
+            tiendas.TableName = "Tiendas";
+            if (!tiendas.Exists()) return std::nullopt;
+            tiendas.Open();
+            if (!tiendas.FindKey({db::Value(std::string(store))})) return std::nullopt;
+            return tiendas.FieldByName("Descripcio").AsString();
+        } catch (const db::EDatabaseError&) {
+            // A store description is only a heading: a damaged or busy Tiendas shows none.
+            return std::nullopt;
+        }
+    });
+}
+
+}  // namespace velmor
