@@ -135,6 +135,26 @@ TEST_F(CrossSales, EveryRowUnderEveryKeyAndTheGrandTotalMatchTheMovements) {
         // Only a final product named the catalogue by its table name behind its alias: no report.
         {"by store, only a final product", RTieXProd, "set edtProdFin=7500000000206", "M.Tienda", "M.Producto",
          std::string(kRango) + " AND (I.Producto <= '7500000000206' OR I.Producto IS NULL)"},
+        // The cashiers' query grouped by a bare `Producto` that both tables have: no report.
+        {"by cashier, whole range", RCajXProd, "", "M.Usuario", "M.Producto", kRango},
+        {"by cashier, only a final cashier", RCajXProd, "pick lkcmbCajHasta 004", "M.Usuario", "M.Producto",
+         std::string(kRango) + " AND (M.Usuario BETWEEN '000' AND '004' OR M.Usuario IS NULL)"},
+        {"by cashier, one store", RCajXProd, "pick lkcmbTiendas 03", "M.Usuario", "M.Producto",
+         std::string(kRango) + " AND M.Tienda = '03'"},
+        {"by cashier, one seller", RCajXProd, "pick lkcmbVendedor 015", "M.Usuario", "M.Producto",
+         std::string(kRango) + " AND M.Vendedor = '015'"},
+        {"by cashier, a line pattern", RCajXProd, "set edtLinea2=01???", "M.Usuario", "M.Producto",
+         std::string(kRango) + " AND I.Linea LIKE '01%'"},
+        {"by seller, whole range", RVendXProd, "", "M.Vendedor", "M.Producto", kRango},
+        {"by seller, one seller", RVendXProd, "pick lkcmbVenDesde 014\npick lkcmbVenHasta 014", "''",
+         "M.Producto", std::string(kRango) + " AND M.Vendedor = '014'"},
+        {"by seller, one store", RVendXProd, "pick lkcmbTiendas 01", "M.Vendedor", "M.Producto",
+         std::string(kRango) + " AND M.Tienda = '01'"},
+        {"by seller, one cashier", RVendXProd, "pick lkcmbCajero 003", "M.Vendedor", "M.Producto",
+         std::string(kRango) + " AND M.Usuario = '003'"},
+        {"by seller, a line pattern", RVendXProd, "set edtLinea2=00???", "M.Vendedor", "M.Producto",
+         std::string(kRango) + " AND I.Linea LIKE '00%'"},
+        {"by seller, sellers only", RVendXProd, "set chkDetalle=no", "''", "M.Vendedor", kRango},
     };
     for (const Caso& c : casos) {
         report::CloseAllPreviews();
