@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/1_text/format.h"
+#include "platform/2_db/quote.h"
 #include "platform/1_text/trim.h"
 #include "platform/3_report/names.h"
 #include "reports/framework/config.h"
@@ -120,22 +121,24 @@ void TfrmVentasCruzadas::ColocaTitulo(int top) {
     ColocaBotones(top + 36);
 }
 
-// Both dates left blank mean every date; otherwise the shared check.
+// A date left blank leaves its side of the range open; two dates get the shared check.
 void TfrmVentasCruzadas::FechasExit(vcl::TObject* sender) {
-    if (EnBlanco(edtFecDesde) && EnBlanco(edtFecHasta)) return;
+    if (EnBlanco(edtFecDesde) || EnBlanco(edtFecHasta)) return;
     criterios_.FechasExit(sender);
 }
 
 void TfrmVentasCruzadas::PrepararReporte() {
-    sinFechas_ = EnBlanco(edtFecDesde) && EnBlanco(edtFecHasta);
-    if (sinFechas_) return;
-    dDesde_ = std::floor(edtFecDesde->TextAsDate());
-    dHasta_ = std::floor(edtFecHasta->TextAsDate());
+    sinDesde_ = EnBlanco(edtFecDesde);
+    sinHasta_ = EnBlanco(edtFecHasta);
+    if (!sinDesde_) dDesde_ = std::floor(edtFecDesde->TextAsDate());
+    if (!sinHasta_) dHasta_ = std::floor(edtFecHasta->TextAsDate());
 }
 
 std::string TfrmVentasCruzadas::CondicionesComunes(const std::string& mov) const {
     std::string c;
-    if (!sinFechas_) c += Y(CondicionFechas(mov + ".Fecha", RangoFechas{dDesde_, dHasta_}));
+    if (!sinDesde_ && !sinHasta_) c += Y(CondicionFechas(mov + ".Fecha", RangoFechas{dDesde_, dHasta_}));
+    else if (!sinDesde_) c += " And (" + mov + ".Fecha >= " + db::QuoteValue(FechaSql(dDesde_)) + ")";
+    else if (!sinHasta_) c += " And (" + mov + ".Fecha < " + db::QuoteValue(FechaSql(dHasta_ + 1)) + ")";
     if (lkcmbTiendas) c += FragmentoTienda(mov + ".Tienda", lkcmbTiendas->KeyValue());
     if (lkcmbCajero) c += FragmentoUsuario(mov + ".Usuario", lkcmbCajero->KeyValue());
     if (lkcmbVendedor) c += FragmentoUsuario(mov + ".Vendedor", lkcmbVendedor->KeyValue());
@@ -166,9 +169,10 @@ std::string TfrmVentasCruzadas::Nombre(ClaveCruce clave, const std::string& codi
 
 void TfrmVentasCruzadas::AlCargarReporte(report::Report& r) {
     const auto& formatos = rppdlg->Formats;
-    r.SetCaption("lblFecDesde", sinFechas_ ? kTodas : text::FormatDateTime(kFormatoRango, dDesde_, formatos));
-    r.SetCaption("lblFecHasta", sinFechas_ ? "" : text::FormatDateTime(kFormatoRango, dHasta_, formatos));
-    if (sinFechas_) r.SetCaption("lblEHastaF", "");
+    const bool todas = sinDesde_ && sinHasta_;
+    r.SetCaption("lblFecDesde", todas ? kTodas : sinDesde_ ? "" : text::FormatDateTime(kFormatoRango, dDesde_, formatos));
+    r.SetCaption("lblFecHasta", sinHasta_ ? "" : text::FormatDateTime(kFormatoRango, dHasta_, formatos));
+    if (todas) r.SetCaption("lblEHastaF", "");
     auto uno = [&](vcl::TDBLookupComboBox* combo, ClaveCruce clave, const char* claveLbl, const char* nombreLbl) {
         if (!combo) return;
         const std::string k = combo->KeyValue();

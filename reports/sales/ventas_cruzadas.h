@@ -51,7 +51,7 @@ protected:
     void PrepararReporte() override;
     void AlCargarReporte(report::Report& r) override;
 
-    // " And (...)" for the dates (none when both edits are blank), the single store, cashier
+    // " And (...)" for the dates (a blank edit leaves its side open), the single store, cashier
     // and seller, and the sales movement kind, over the movements' alias `mov`.
     std::string CondicionesComunes(const std::string& mov) const;
     // The key range over `columna`: only a final key starts at the first key ("01", "000")
@@ -68,7 +68,7 @@ protected:
 
     Textos textos_;
     Criterios criterios_{*this};
-    bool sinFechas_ = false;
+    bool sinDesde_ = false, sinHasta_ = false;  // a blank date edit: that side is open
     text::TDateTime dDesde_ = 0, dHasta_ = 0;
 
 private:

@@ -155,6 +155,20 @@ TEST_F(CrossSales, EveryRowUnderEveryKeyAndTheGrandTotalMatchTheMovements) {
         {"by seller, a line pattern", RVendXProd, "set edtLinea2=00???", "M.Vendedor", "M.Producto",
          std::string(kRango) + " AND I.Linea LIKE '00%'"},
         {"by seller, sellers only", RVendXProd, "set chkDetalle=no", "''", "M.Vendedor", kRango},
+        {"by line, every line", RVenXLinProd, "", "L.Clv_Lin", "M.Producto", kRango, true},
+        {"by line, a line range", RVenXLinProd, "pick lkcmbLinIni 005\npick lkcmbLinFin 012", "L.Clv_Lin",
+         "M.Producto", std::string(kRango) + " AND L.Clv_Lin BETWEEN '005' AND '012'", true},
+        {"by line, one store", RVenXLinProd, "pick lkcmbTienda 02", "L.Clv_Lin", "M.Producto",
+         std::string(kRango) + " AND M.Tienda = '02'", true},
+        {"by line, one cashier", RVenXLinProd, "pick lkcmbCajero 002", "L.Clv_Lin", "M.Producto",
+         std::string(kRango) + " AND M.Usuario = '002'", true},
+        {"by line, one seller", RVenXLinProd, "pick lkcmbVendedor 016", "L.Clv_Lin", "M.Producto",
+         std::string(kRango) + " AND M.Vendedor = '016'", true},
+        {"by line, one row per line", RVenXLinProd, "set chkResumen=sí", "''", "L.Clv_Lin", kRango, true},
+        {"by line, dates cleared", RVenXLinProd, "set edtFecDesde=\nset edtFecHasta=", "L.Clv_Lin", "M.Producto",
+         "", true},
+        {"by store, only a final date", RTieXProd, "set edtFecDesde=", "M.Tienda", "M.Producto",
+         " AND M.Fecha <= '2028-03-01'"},
     };
     for (const Caso& c : casos) {
         report::CloseAllPreviews();
