@@ -113,6 +113,8 @@ std::vector<vcl::Step> DemoSteps(const std::string& entry, const demo::Options& 
         return {vcl::Step::Set("edtFecDesde", desde), vcl::Step::Set("edtFecHasta", hasta)};
     if (entry == "RTieXProd" || entry == "RVendXProd" || entry == "RCajXProd" || entry == "RVenXLinProd")
         return {vcl::Step::Set("edtFecDesde", desde), vcl::Step::Set("edtFecHasta", hasta)};
+    if (entry == "RResXCajero" || entry == "RResXProducto" || entry == "RResXTienda" || entry == "RResXVendedor")
+        return {vcl::Step::Set("edtFecDesde", desde), vcl::Step::Set("edtFecHasta", hasta)};
     if (entry == "RPoliticas")
         return {vcl::Step::Set("edtFecFin", hasta), vcl::Step::Set("edtFecIni", desde)};
     if (entry == "RVenXProducto")
