@@ -126,6 +126,8 @@ std::vector<vcl::Step> DemoSteps(const std::string& entry, const demo::Options& 
     }
     if (entry == "RPoliticas")
         return {vcl::Step::Set("edtFecFin", hasta), vcl::Step::Set("edtFecIni", desde)};
+    if (entry == "RCodBar")  // the demo's keys are EAN-13 codes
+        return {vcl::Step::Pick("cmbCodigo", "EANJAN13"), vcl::Step::Set("chkDescripcion", "sí")};
     if (entry == "RVenXProducto")
         return {vcl::Step::Set("edtFecDesde", desde), vcl::Step::Set("edtFecHasta", hasta),
                 vcl::Step::Click(o.days > 28 ? "rbtnMensual" : o.days > 7 ? "rbtnSemanal" : "rbtnDiario")};
