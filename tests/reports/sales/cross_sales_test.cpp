@@ -121,6 +121,7 @@ void Comprueba(const fs::path& datos, const Caso& c, const std::vector<std::stri
 TEST_F(CrossSales, EveryRowUnderEveryKeyAndTheGrandTotalMatchTheMovements) {
     const std::string fechas = "set edtFecHasta=01/03/2028\nset edtFecDesde=15/02/2028\n";
     const Caso casos[] = {
+        // A package's own line ("K") was counted on top of its components.
         {"by store, whole range", RTieXProd, "", "M.Tienda", "M.Producto", kRango},
         {"by store, a store range", RTieXProd, "pick lkcmbTieDesde 02\npick lkcmbTieHasta 03", "M.Tienda",
          "M.Producto", std::string(kRango) + " AND M.Tienda BETWEEN '02' AND '03'"},
@@ -155,6 +156,7 @@ TEST_F(CrossSales, EveryRowUnderEveryKeyAndTheGrandTotalMatchTheMovements) {
         {"by seller, a line pattern", RVendXProd, "set edtLinea2=00???", "M.Vendedor", "M.Producto",
          std::string(kRango) + " AND I.Linea LIKE '00%'"},
         {"by seller, sellers only", RVendXProd, "set chkDetalle=no", "''", "M.Vendedor", kRango},
+        // "TipoProd <> 'K'" alone dropped every plain line, whose kind is null.
         {"by line, every line", RVenXLinProd, "", "L.Clv_Lin", "M.Producto", kRango, true},
         {"by line, a line range", RVenXLinProd, "pick lkcmbLinIni 005\npick lkcmbLinFin 012", "L.Clv_Lin",
          "M.Producto", std::string(kRango) + " AND L.Clv_Lin BETWEEN '005' AND '012'", true},
@@ -175,6 +177,70 @@ TEST_F(CrossSales, EveryRowUnderEveryKeyAndTheGrandTotalMatchTheMovements) {
         sink_->texts.clear();
         auto d = Play(c.entry, fechas + c.pasos + "\nclick btnPreview");
         Comprueba(dir_ / "datos", c, Previews(), *d);
+    }
+}
+
+}  // namespace
+
+#include "platform/6_schema/tables.h"
+
+namespace {
+
+using Row = db::BatchWriter::Row;
+
+// A row of `def` with the named fields set and every other one null.
+Row Fila(const db::TableDef& def, std::initializer_list<std::pair<const char*, db::Value>> campos) {
+    Row r(def.fields.size());
+    for (const auto& [nombre, valor] : campos) {
+        size_t i = 0;
+        while (i < def.fields.size() && def.fields[i].name != nombre) ++i;
+        EXPECT_LT(i, def.fields.size()) << nombre;
+        if (i < def.fields.size()) r[i] = valor;
+    }
+    return r;
+}
+
+// Keys holding an apostrophe were pasted into the SQL as typed: the query broke and nothing
+// was shown. Each case picks one such key and expects its sales alone.
+TEST_F(ReportTest, CrossSalesTakeKeysWithAnApostropheAsTyped) {
+    config_.TipoMovVentas = 2;
+    const auto tie = tables::Tiendas(), usr = tables::Usuarios(), inv = tables::CatInven(), lin = tables::Lineas();
+    Fill(tie, {Fila(tie, {{"Tienda", "01"}, {"Descripcio", "Centro"}})});
+    Fill(usr, {Fila(usr, {{"Usuario", "001"}, {"Nombre", "Ana Ruiz"}, {"TipoUsr", "C"}})});
+    Fill(inv, {Fila(inv, {{"Producto", "O'10"}, {"Descripcio", "Aceite"}, {"Linea", "L'1"}}),
+               Fila(inv, {{"Producto", "P20"}, {"Descripcio", "Blusa"}, {"Linea", "L2"}})});
+    Fill(lin, {Fila(lin, {{"Clv_Lin", "L'1"}, {"Desc_Lin", "Aceites"}}),
+               Fila(lin, {{"Clv_Lin", "L2"}, {"Desc_Lin", "Ropa"}})});
+    const auto mov = tables::MovProd();
+    auto venta = [&](int folio, const char* prod, double cant, double monto) {
+        return Fila(mov, {{"Folio", folio}, {"Tienda", "01"}, {"Caja", "01"}, {"Producto", prod},
+                          {"Fecha", "2026-03-02"}, {"TipoMov", 2}, {"Cantidad", cant}, {"MontoAcum", monto},
+                          {"MontoImp1", monto * 0.16 / 1.16}, {"MontoImp2", 0.0}, {"MontoImp3", 0.0},
+                          {"MontoImp4", 0.0}, {"Usuario", "001"}});
+    };
+    Fill(mov, {venta(1, "O'10", 2, 116), venta(2, "P20", 5, 580), venta(3, "O'10", 1, 58)});
+    struct Case {
+        const char* nombre;
+        void (*entry)(const char*, const char*, bool);
+        const char* pasos;
+    };
+    const Case cases[] = {
+        // Leaving the initial product copies it into the blank final one and stays there.
+        {"a product range", RTieXProd, "set edtProdIni=O'10\nclick btnPreview"},
+        {"a line range", RVenXLinProd, "pick lkcmbLinIni L'1\npick lkcmbLinFin L'1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nombre);
+        report::CloseAllPreviews();
+        sink_->texts.clear();
+        auto d = Play(c.entry, std::string("set edtFecDesde=02/03/2026\nset edtFecHasta=02/03/2026\n") + c.pasos +
+                                   "\nclick btnPreview");
+        EXPECT_TRUE(d->Failures().empty()) << d->Failures().front();
+        ASSERT_EQ(Previews().size(), 1u);
+        const Tabla t = LeeReporte(Previews()[0]);
+        ASSERT_EQ(t.count(""), 1u) << Previews()[0];
+        EXPECT_EQ(t.at(""), (Cifras{3000, 15000})) << Previews()[0];
+        EXPECT_EQ(t.size(), 2u) << Previews()[0];  // the one product and the total
     }
 }
 
