@@ -276,3 +276,14 @@ TEST_F(SalesSummarySmall, OnlyAFinalCashierStartsAt001AndKeepsTheSalesOfNoCashie
 }
 
 }  // namespace
+
+namespace {
+
+// The chosen store narrowed the product summary's figures while its heading said nothing of it.
+TEST_F(SalesSummarySmall, TheProductSummaryNamesTheStoreItCounts) {
+    Resumen(RResXProducto, "pick lkcmbTiendas 01");
+    ASSERT_EQ(Previews().size(), 1u);
+    EXPECT_TRUE(std::regex_search(Previews()[0], std::regex(R"(Tienda:\s+01\s+Centro)"))) << Previews()[0];
+}
+
+}  // namespace
