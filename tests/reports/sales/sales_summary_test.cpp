@@ -12,6 +12,7 @@
 #include "host/razir/demo/generator.h"
 #include "platform/6_schema/tables.h"
 #include "tests/reports/report_fixture.h"
+#include "tests/reports/sales/sales_figures.h"
 
 extern "C" {
 void RResXCajero(const char*, const char*, bool);
@@ -24,21 +25,11 @@ namespace {
 
 using Entry = void (*)(const char*, const char*, bool);
 
-// Quantity in thousandths (the demo weighs in grams) and amount in cents of one summary line.
-struct Cifras {
-    long long cant = 0, monto = 0;
-    friend bool operator==(const Cifras&, const Cifras&) = default;
-};
-std::ostream& operator<<(std::ostream& o, const Cifras& c) { return o << c.cant << " " << c.monto; }
+using sales_figures::Cifras;
+using sales_figures::MismasCifras;
+using sales_figures::Numero;
 // Key of a line ("<product>", "<store>", "<user> <store>") -> figures; "" the grand total.
-using Tabla = std::map<std::string, Cifras>;
-
-long long Numero(const std::string& s, int escala) {
-    std::string d;
-    for (char c : s)
-        if (std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '.') d += c;
-    return std::llround(std::stod(d) * escala);
-}
+using sales_figures::Tabla;
 
 // A summary line starts with its key, a user's line shows the store's code after the name, the
 // sales of no cashier or seller read "Sin cajero", "Sin vendedor"; quantity and amount end it.
@@ -60,16 +51,6 @@ Tabla LeeReporte(const std::string& text, bool conTienda) {
         }
     }
     return t;
-}
-
-void MismasCifras(const Tabla& reporte, const Tabla& sql) {
-    for (const auto& [k, v] : sql) {
-        const auto it = reporte.find(k);
-        if (it == reporte.end()) ADD_FAILURE() << "missing from the report: " << k << " " << v;
-        else EXPECT_EQ(it->second, v) << k;
-    }
-    for (const auto& [k, v] : reporte)
-        if (!sql.count(k)) ADD_FAILURE() << "not in the movements: " << k << " " << v;
 }
 
 // The summary computed from the files: `clave` is the SQL of a line's key over M (movements),
