@@ -200,8 +200,18 @@ TfrmResumenVentas::TfrmResumenVentas(vcl::TComponent* owner, const Textos& t)
 void TfrmResumenVentas::PrepararReporte() {
     dDesde_ = std::floor(edtFecDesde->TextAsDate());
     dHasta_ = std::floor(edtFecHasta->TextAsDate());
-    // Only a final key: from the first one, and the sales of no key stay. The bound filled in
-    // stays for later runs.
+    // The ranges are what the controls show: a lower bound filled in by an earlier run must not
+    // narrow this one, or a second Preview of the same criteria would drop the sales of no key.
+    if (edtProdIni) {
+        strProdIni = edtProdIni->Text();
+        strProdFin = edtProdFin->Text();
+    } else {
+        strDesde = lkcmbDesde->KeyValue();
+        strHasta = lkcmbHasta->KeyValue();
+    }
+    strDeptoIni = lkcmbDepDesde->KeyValue();
+    strDeptoFin = lkcmbDepHasta->KeyValue();
+    // Only a final key: from the first one, and the sales of no key stay.
     rango_ = {strDesde, strHasta};
     if (textos_.clave != ClaveResumen::Producto) rango_ = CompletaInicial(rango_, DeClave(textos_.clave).primera);
     strDesde = rango_.ini;

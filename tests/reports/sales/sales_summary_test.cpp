@@ -250,10 +250,15 @@ TEST_F(SalesSummarySmall, NingunoOrdersByKeyTheOthersByAmount) {
     }
 }
 
-TEST_F(SalesSummarySmall, OnlyAFinalCashierStartsAt001AndKeepsTheSalesOfNoCashier) {
-    const Tabla t = Resumen(RResXCajero, "pick lkcmbCajHasta 001", true);
+// The first key filled in stayed as the initial bound: a second Preview of the same criteria
+// took one cashier only and dropped the sales of no cashier.
+TEST_F(SalesSummarySmall, OnlyAFinalCashierStartsAt001AndKeepsTheSalesOfNoCashierEveryRun) {
     const Tabla esperado{{"001 01", {2000, 10000}}, {"- 01", {1000, 5000}}, {"", {3000, 15000}}};
-    EXPECT_EQ(t, esperado) << Previews().front();
+    auto d = Play(RResXCajero, "set edtFecDesde=01/03/2026\nset edtFecHasta=02/03/2026\npick lkcmbCajHasta 001\n"
+                               "click btnPreview\nclose VistaPrevia\nclick btnPreview");
+    EXPECT_TRUE(d->Failures().empty()) << d->Failures().front();
+    ASSERT_EQ(Previews().size(), 2u);
+    for (const std::string& vista : Previews()) EXPECT_EQ(LeeReporte(vista, true), esperado) << vista;
 }
 
 }  // namespace
