@@ -200,6 +200,21 @@ TfrmResumenVentas::TfrmResumenVentas(vcl::TComponent* owner, const Textos& t)
 void TfrmResumenVentas::PrepararReporte() {
     dDesde_ = std::floor(edtFecDesde->TextAsDate());
     dHasta_ = std::floor(edtFecHasta->TextAsDate());
+    // The ranges are what the controls show: a lower bound filled in by an earlier run must not
+    // narrow this one, or a second Preview of the same criteria would drop the sales of no key.
+    if (edtProdIni) {
+        strProdIni = edtProdIni->Text();
+        strProdFin = edtProdFin->Text();
+    } else {
+        strDesde = lkcmbDesde->KeyValue();
+        strHasta = lkcmbHasta->KeyValue();
+    }
+    strDeptoIni = lkcmbDepDesde->KeyValue();
+    strDeptoFin = lkcmbDepHasta->KeyValue();
+    // Only a final key: from the first one, and the sales of no key stay.
+    rango_ = {strDesde, strHasta};
+    if (textos_.clave != ClaveResumen::Producto) rango_ = CompletaInicial(rango_, DeClave(textos_.clave).primera);
+    strDesde = rango_.ini;
 }
 
 // Whole days: the layout takes every movement of the last day, whether its date carries a time.
@@ -213,11 +228,8 @@ void TfrmResumenVentas::AlPedirParametros(report::Dataset&, report::Params& para
 std::string TfrmResumenVentas::Condiciones() {
     const Clave& k = DeClave(textos_.clave);
     std::string c;
-    if (textos_.clave != ClaveResumen::Producto) {
-        const RangoClaves rango = CompletaInicial({strDesde, strHasta}, k.primera);
-        strDesde = rango.ini;
-        if (const std::string cond = CondicionRango(k.columna, rango); !cond.empty()) c += " And " + cond;
-    }
+    if (textos_.clave != ClaveResumen::Producto)
+        if (const std::string cond = CondicionRango(k.columna, rango_); !cond.empty()) c += " And " + cond;
     c += CondicionesProducto(*this, tblProductos, "Inv");
     if (lkcmbTiendas && !lkcmbTiendas->KeyValue().empty()) c += FragmentoTienda("Mov.Tienda", lkcmbTiendas->KeyValue());
     if (lkcmbCajero && !lkcmbCajero->KeyValue().empty()) c += FragmentoUsuario("Mov.Usuario", lkcmbCajero->KeyValue());
@@ -249,15 +261,15 @@ std::string TfrmResumenVentas::NombreDeClave(const std::string& clave) {
 }
 
 // The key range: both bounds with their names, one key alone (the lines then leave it out), or
-// every key.
+// every key. A range filled in from the first key also holds the sales of no key: not one key.
 void TfrmResumenVentas::EncabezadoClave(report::Report& r) {
     const Clave& k = DeClave(textos_.clave);
-    const bool una = !strDesde.empty() && strDesde == strHasta;
-    if (!strDesde.empty() && !una) {
-        r.SetCaption(k.desde, strDesde);
-        r.SetCaption(k.hasta, strHasta);
-        r.SetCaption(k.nomDesde, NombreDeClave(strDesde));
-        r.SetCaption(k.nomHasta, NombreDeClave(strHasta));
+    const bool una = !rango_.ini.empty() && rango_.ini == rango_.fin && !rango_.admiteNulos;
+    if (!rango_.ini.empty() && !una) {
+        r.SetCaption(k.desde, rango_.ini);
+        r.SetCaption(k.hasta, rango_.fin);
+        r.SetCaption(k.nomDesde, NombreDeClave(rango_.ini));
+        r.SetCaption(k.nomHasta, NombreDeClave(rango_.fin));
         return;
     }
     for (const char* l : {k.eDesde, k.eHasta, k.desde, k.hasta, k.nomDesde, k.nomHasta}) r.SetCaption(l, "");
@@ -266,8 +278,8 @@ void TfrmResumenVentas::EncabezadoClave(report::Report& r) {
         return;
     }
     r.SetCaption(k.columnaDetalle, "");
-    r.SetCaption(k.unaClave, strDesde);
-    r.SetCaption(k.unNombre, NombreDeClave(strDesde));
+    r.SetCaption(k.unaClave, rango_.ini);
+    r.SetCaption(k.unNombre, NombreDeClave(rango_.ini));
     if (auto* campo = r.Find<report::DataField>(k.campo)) campo->SetField("", "");
 }
 

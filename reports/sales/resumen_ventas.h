@@ -14,6 +14,7 @@
 #include "platform/4_adapters/db/list_source.h"
 #include "reports/framework/criteria.h"
 #include "reports/framework/dialog.h"
+#include "reports/framework/sql_criteria.h"
 
 namespace reportes {
 
@@ -71,6 +72,7 @@ private:
     Criterios criterios_{*this};
     db::TDataSetListSource fuenteDeptos_, fuenteTiendas_, fuenteUsuarios_;
     text::TDateTime dDesde_ = 0, dHasta_ = 0;
+    RangoClaves rango_;  // the key range of this run
 };
 
 }  // namespace reportes

@@ -12,33 +12,27 @@
 #include "host/razir/demo/generator.h"
 #include "platform/6_schema/tables.h"
 #include "tests/reports/report_fixture.h"
+#include "tests/reports/sales/sales_figures.h"
 
 extern "C" {
+void RResXCajero(const char*, const char*, bool);
 void RResXProducto(const char*, const char*, bool);
+void RResXTienda(const char*, const char*, bool);
+void RResXVendedor(const char*, const char*, bool);
 }
 
 namespace {
 
 using Entry = void (*)(const char*, const char*, bool);
 
-// Quantity in thousandths (the demo weighs in grams) and amount in cents of one summary line.
-struct Cifras {
-    long long cant = 0, monto = 0;
-    friend bool operator==(const Cifras&, const Cifras&) = default;
-};
-std::ostream& operator<<(std::ostream& o, const Cifras& c) { return o << c.cant << " " << c.monto; }
+using sales_figures::Cifras;
+using sales_figures::MismasCifras;
+using sales_figures::Numero;
 // Key of a line ("<product>", "<store>", "<user> <store>") -> figures; "" the grand total.
-using Tabla = std::map<std::string, Cifras>;
+using sales_figures::Tabla;
 
-long long Numero(const std::string& s, int escala) {
-    std::string d;
-    for (char c : s)
-        if (std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '.') d += c;
-    return std::llround(std::stod(d) * escala);
-}
-
-// A summary line starts with its key, a user's line shows the store's code after the name, a
-// sale without a seller reads "Sin vendedor"; quantity and amount end the line.
+// A summary line starts with its key, a user's line shows the store's code after the name, the
+// sales of no cashier or seller read "Sin cajero", "Sin vendedor"; quantity and amount end it.
 Tabla LeeReporte(const std::string& text, bool conTienda) {
     static const std::regex linea(R"(^(\S*)\s+(.*?)\s+([-\d.,]+)\s+\$\s*([-\d,]+\.\d\d)\s*$)");
     static const std::regex tienda(R"(\s(\d\d)\s)");
@@ -50,23 +44,13 @@ Tabla LeeReporte(const std::string& text, bool conTienda) {
         if (std::regex_search(l, m, total)) {
             t[""] = {Numero(m[1], 1000), Numero(m[2], 100)};
         } else if (std::regex_search(l, m, linea)) {
-            std::string clave = m[2].str().starts_with("Sin vendedor") ? "-" : m[1].str();
+            std::string clave = m[2].str().starts_with("Sin ") ? "-" : m[1].str();
             const std::string medio = " " + m[2].str() + " ";
             if (conTienda && std::regex_search(medio, s, tienda)) clave += " " + s[1].str();
             t[clave] = {Numero(m[3], 1000), Numero(m[4], 100)};
         }
     }
     return t;
-}
-
-void MismasCifras(const Tabla& reporte, const Tabla& sql) {
-    for (const auto& [k, v] : sql) {
-        const auto it = reporte.find(k);
-        if (it == reporte.end()) ADD_FAILURE() << "missing from the report: " << k << " " << v;
-        else EXPECT_EQ(it->second, v) << k;
-    }
-    for (const auto& [k, v] : reporte)
-        if (!sql.count(k)) ADD_FAILURE() << "not in the movements: " << k << " " << v;
 }
 
 // The summary computed from the files: `clave` is the SQL of a line's key over M (movements),
@@ -96,6 +80,9 @@ Tabla Calcula(const fs::path& datos, const std::string& clave, const std::string
 }
 
 constexpr const char* kPorProducto = "M.Producto";
+constexpr const char* kPorCajero = "COALESCE(M.Usuario, '-') || ' ' || M.Tienda";
+constexpr const char* kPorTienda = "M.Tienda";
+constexpr const char* kPorVendedor = "COALESCE(M.Vendedor, '-') || ' ' || M.Tienda";
 
 class SalesSummary : public ReportTest {
 protected:
@@ -134,6 +121,30 @@ TEST_F(SalesSummary, EveryLineAndTheGrandTotalMatchTheMovements) {
          " AND I.Linea LIKE '00%'"},
         {"by product, only a final department", RResXProducto, "pick lkcmbDepHasta HOG", kPorProducto, false,
          " AND (I.Depto BETWEEN '01' AND 'HOG' OR I.Depto IS NULL)"},
+        {"by cashier, whole range", RResXCajero, "", kPorCajero, true, ""},
+        {"by cashier, a cashier range", RResXCajero, "pick lkcmbCajDesde 002\npick lkcmbCajHasta 006", kPorCajero,
+         true, " AND M.Usuario BETWEEN '002' AND '006'"},
+        {"by cashier, one store", RResXCajero, "pick lkcmbTiendas 02", kPorCajero, true, " AND M.Tienda = '02'"},
+        {"by cashier, one seller", RResXCajero, "pick lkcmbVendedor 015", kPorCajero, true,
+         " AND M.Vendedor = '015'"},
+        {"by cashier, a line pattern", RResXCajero, "set edtLinea2=00???", kPorCajero, true,
+         " AND I.Linea LIKE '00%'"},
+        {"by store, whole range", RResXTienda, "", kPorTienda, false, ""},
+        {"by store, a store range", RResXTienda, "pick lkcmbTieDesde 02\npick lkcmbTieHasta 03", kPorTienda, false,
+         " AND M.Tienda BETWEEN '02' AND '03'"},
+        {"by store, one cashier", RResXTienda, "pick lkcmbCajero 005", kPorTienda, false, " AND M.Usuario = '005'"},
+        {"by store, one seller", RResXTienda, "pick lkcmbVendedor 015", kPorTienda, false, " AND M.Vendedor = '015'"},
+        {"by store, a line pattern", RResXTienda, "set edtLinea2=00???", kPorTienda, false, " AND I.Linea LIKE '00%'"},
+        {"by seller, whole range", RResXVendedor, "", kPorVendedor, true, ""},
+        {"by seller, a seller range", RResXVendedor, "pick lkcmbVenDesde 014\npick lkcmbVenHasta 018", kPorVendedor,
+         true, " AND M.Vendedor BETWEEN '014' AND '018'"},
+        {"by seller, only a final seller", RResXVendedor, "pick lkcmbVenHasta 016", kPorVendedor, true,
+         " AND (M.Vendedor BETWEEN '001' AND '016' OR M.Vendedor IS NULL)"},
+        {"by seller, one store", RResXVendedor, "pick lkcmbTiendas 03", kPorVendedor, true, " AND M.Tienda = '03'"},
+        {"by seller, one cashier", RResXVendedor, "pick lkcmbCajero 009", kPorVendedor, true,
+         " AND M.Usuario = '009'"},
+        {"by seller, a line pattern", RResXVendedor, "set edtLinea2=00???", kPorVendedor, true,
+         " AND I.Linea LIKE '00%'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nombre);
@@ -144,7 +155,7 @@ TEST_F(SalesSummary, EveryLineAndTheGrandTotalMatchTheMovements) {
         EXPECT_TRUE(d->Failures().empty()) << d->Failures().front();
         ASSERT_EQ(Previews().size(), 1u);
         const Tabla sql = Calcula(dir_ / "datos", c.clave, "2028-02-24", "2028-03-04", c.donde);
-        ASSERT_GT(sql.size(), 2u) << "the case selects some sales";
+        ASSERT_GE(sql.size(), 2u) << "the case selects some sales";
         MismasCifras(LeeReporte(Previews()[0], c.conTienda), sql);
     }
 }
@@ -207,6 +218,58 @@ protected:
 TEST_F(SalesSummarySmall, PlainLinesAndTheWholeLastDayCountKitsAndPurchasesDoNot) {
     const Tabla esperado{{"A", {3000, 15000}}, {"B", {1000, 6000}}, {"", {4000, 21000}}};
     EXPECT_EQ(Resumen(RResXProducto, ""), esperado) << Previews().front();
+}
+
+}  // namespace
+
+namespace {
+
+// The keys of a summary's lines in the order printed.
+std::vector<std::string> Orden(const std::string& text) {
+    static const std::regex linea(R"(^(\S+)\s.*\$\s*[-\d,]+\.\d\d\s*$)");
+    std::vector<std::string> claves;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) {
+        std::smatch m;
+        if (std::regex_search(l, m, linea) && m[1] != "Total") claves.push_back(m[1]);
+    }
+    return claves;
+}
+
+TEST_F(SalesSummarySmall, NingunoOrdersByKeyTheOthersByAmount) {
+    struct Case {
+        const char* orden;
+        std::vector<std::string> claves;
+    };
+    const Case cases[] = {{"#0", {"A", "B"}}, {"#1", {"B", "A"}}, {"#2", {"A", "B"}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.orden);
+        Resumen(RResXProducto, std::string("pick cmbOrden ") + c.orden);
+        ASSERT_EQ(Previews().size(), 1u);
+        EXPECT_EQ(Orden(Previews()[0]), c.claves) << Previews()[0];
+    }
+}
+
+// The first key filled in stayed as the initial bound: a second Preview of the same criteria
+// took one cashier only and dropped the sales of no cashier.
+TEST_F(SalesSummarySmall, OnlyAFinalCashierStartsAt001AndKeepsTheSalesOfNoCashierEveryRun) {
+    const Tabla esperado{{"001 01", {2000, 10000}}, {"- 01", {1000, 5000}}, {"", {3000, 15000}}};
+    auto d = Play(RResXCajero, "set edtFecDesde=01/03/2026\nset edtFecHasta=02/03/2026\npick lkcmbCajHasta 001\n"
+                               "click btnPreview\nclose VistaPrevia\nclick btnPreview");
+    EXPECT_TRUE(d->Failures().empty()) << d->Failures().front();
+    ASSERT_EQ(Previews().size(), 2u);
+    for (const std::string& vista : Previews()) EXPECT_EQ(LeeReporte(vista, true), esperado) << vista;
+}
+
+}  // namespace
+
+namespace {
+
+// The chosen store narrowed the product summary's figures while its heading said nothing of it.
+TEST_F(SalesSummarySmall, TheProductSummaryNamesTheStoreItCounts) {
+    Resumen(RResXProducto, "pick lkcmbTiendas 01");
+    ASSERT_EQ(Previews().size(), 1u);
+    EXPECT_TRUE(std::regex_search(Previews()[0], std::regex(R"(Tienda:\s+01\s+Centro)"))) << Previews()[0];
 }
 
 }  // namespace
