@@ -273,8 +273,11 @@ db::TableDef MovProd() {
     f.push_back(Str("Usuario", 3));
     f.push_back(Str("Vendedor", 3));
     // XTIENDA: the sales reports of one store read its days without the chain's.
+    // XPRODTIENDA: a product's movements in one store (the kardex of a store); without it
+    // SQLite reads them through XTIENDA, every product of the store.
     t.indexes = {Primary({"Folio"}), Secondary("XFECHA", {"Fecha"}),
-                 Secondary("XPRODUCTO", {"Producto", "Fecha"}), Secondary("XTIENDA", {"Tienda", "Fecha"})};
+                 Secondary("XPRODUCTO", {"Producto", "Fecha"}), Secondary("XTIENDA", {"Tienda", "Fecha"}),
+                 Secondary("XPRODTIENDA", {"Producto", "Tienda", "Fecha"})};
     return t;
 }
 

@@ -116,18 +116,21 @@ TEST_F(QueryPlans, ReportsSearchTheMovementsAndTheIncomeThroughAnIndex) {
         const char* nombre;
         void (*entrada)(const char*, const char*, bool);
         std::string pasos;
+        const char* indice;  // where one store's or cashier's rows must be sought, or ""
     } casos[] = {
-        {"sales by product, the chain by week", RVenXProducto, std::string(kFechas) + "click rbtnSemanal"},
-        {"sales by product, one store", RVenXProducto, std::string(kFechas) + "pick lkcmbTiendas Tienda Centro"},
-        {"sales by store", RVenXTienda, kFechas},
-        {"sales by store, one store", RVenXTienda, std::string(kFechas) + "pick lkcmbTieDesde Tienda Centro\n"
-                                                                          "pick lkcmbTieHasta Tienda Centro"},
-        {"sales by cashier", RVenXCajero, kFechas},
-        {"sales by seller", RVenXVendedor, kFechas},
-        {"income by store by week", RIngresoXTienda, std::string(kFechasIngreso) + "click rbtnSemanal"},
-        {"income by cashier by day", RIngresoXCajero, kFechasIngreso},
-        {"kardex of one store", RKardex, std::string("pick lkcmbTiendas Tienda Centro\n") + kFechas},
-        {"movements", RMovProd, kFechas},
+        {"sales by product, the chain by week", RVenXProducto, std::string(kFechas) + "click rbtnSemanal", ""},
+        {"sales by product, one store", RVenXProducto, std::string(kFechas) + "pick lkcmbTiendas Tienda Centro",
+         "XTIENDA"},
+        {"sales by store", RVenXTienda, kFechas, ""},
+        {"sales by store, one store", RVenXTienda,
+         std::string(kFechas) + "pick lkcmbTieDesde Tienda Centro\npick lkcmbTieHasta Tienda Centro", ""},
+        {"sales by cashier", RVenXCajero, kFechas, ""},
+        {"sales by seller", RVenXVendedor, kFechas, ""},
+        {"income by store by week", RIngresoXTienda, std::string(kFechasIngreso) + "click rbtnSemanal", "XTIENDA"},
+        {"income by cashier by day", RIngresoXCajero, kFechasIngreso, "XCAJERO"},
+        // A product in one store, not every product of the store nor the product in every store.
+        {"kardex of one store", RKardex, std::string("pick lkcmbTiendas Tienda Centro\n") + kFechas, "XPRODTIENDA"},
+        {"movements", RMovProd, kFechas, ""},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -138,10 +141,15 @@ TEST_F(QueryPlans, ReportsSearchTheMovementsAndTheIncomeThroughAnIndex) {
         report::CloseAllPreviews();
         EXPECT_TRUE(d->Failures().empty()) << d->Failures().front();
         ASSERT_FALSE(sentencias.empty()) << "the report read neither the movements nor the income";
+        std::string planes;
         for (const Sentencia& s : sentencias) {
             std::string plan;
             for (const std::string& b : Barridos(s, plan))
                 ADD_FAILURE() << "reads the whole table (" << b << "):\n" << s.sql << "\nplan:" << plan;
+            planes += plan;
+        }
+        if (*c.indice) {
+            EXPECT_NE(planes.find(std::string("USING INDEX ") + c.indice + " "), std::string::npos) << planes;
         }
     }
 }
