@@ -1,11 +1,15 @@
 // Table names to table files, case-insensitively, with the old engine's ".DB" default.
 #include "platform/2_db/names.h"
 
+#include <dirent.h>
+
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <unordered_map>
 
 namespace db {
 namespace fs = std::filesystem;
@@ -51,11 +55,32 @@ std::string PosixPath(std::string name) {
     return name;
 }
 
+// The file of a folder whose folded name is `folded`, read from the folder itself.
+std::optional<std::string> Scan(const fs::path& dir, const std::string& folded) {
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return std::nullopt;
+    std::optional<std::string> found;
+    while (const dirent* e = ::readdir(d)) {
+        // Folding keeps the length, so only names of the same length are folded.
+        if (std::strlen(e->d_name) == folded.size() && FoldName(e->d_name) == folded) {
+            found = e->d_name;
+            break;
+        }
+    }
+    ::closedir(d);
+    return found;
+}
+
 // Folded file names of a folder, kept while the folder's modification time stays the same:
-// a data folder holds thousands of per-day files, and a query names tables in any case.
+// a data folder holds a hundred thousand per-day files, and a query names tables in any case.
+// Creating a table, a temporary table or a journal changes that time, so the first look after
+// a change reads the folder for the one name asked (indexing every name costs several times
+// as much); a second look at the folder unchanged builds the index for the looks that follow.
 struct FolderIndex {
     fs::file_time_type stamp;
-    std::map<std::string, std::string> files;  // folded name -> name as on disk
+    bool looked = false;
+    bool built = false;
+    std::unordered_map<std::string, std::string> files;  // folded name -> name as on disk
 };
 
 std::optional<std::string> LookUp(const fs::path& dir, const std::string& folded) {
@@ -66,13 +91,19 @@ std::optional<std::string> LookUp(const fs::path& dir, const std::string& folded
     if (ec) return std::nullopt;
     std::lock_guard lock(mutex);
     FolderIndex& index = cache[dir.string()];
-    if (index.files.empty() || index.stamp != stamp) {
-        index.files.clear();
+    if (!index.looked || index.stamp != stamp) {
         index.stamp = stamp;
-        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-            const std::string name = it->path().filename().string();
-            index.files.emplace(FoldName(name), name);
-        }
+        index.looked = true;
+        index.built = false;
+        index.files.clear();
+        return Scan(dir, folded);
+    }
+    if (!index.built) {
+        index.built = true;
+        DIR* d = ::opendir(dir.c_str());
+        if (!d) return std::nullopt;
+        while (const dirent* e = ::readdir(d)) index.files.emplace(FoldName(e->d_name), e->d_name);
+        ::closedir(d);
     }
     auto it = index.files.find(folded);
     if (it == index.files.end()) return std::nullopt;

@@ -272,8 +272,12 @@ db::TableDef MovProd() {
     Four(f, "MontoImp", Money);
     f.push_back(Str("Usuario", 3));
     f.push_back(Str("Vendedor", 3));
+    // XTIENDA: the sales reports of one store read its days without the chain's.
+    // XPRODTIENDA: a product's movements in one store (the kardex of a store); without it
+    // SQLite reads them through XTIENDA, every product of the store.
     t.indexes = {Primary({"Folio"}), Secondary("XFECHA", {"Fecha"}),
-                 Secondary("XPRODUCTO", {"Producto", "Fecha"})};
+                 Secondary("XPRODUCTO", {"Producto", "Fecha"}), Secondary("XTIENDA", {"Tienda", "Fecha"}),
+                 Secondary("XPRODTIENDA", {"Producto", "Tienda", "Fecha"})};
     return t;
 }
 
@@ -284,7 +288,10 @@ db::TableDef Ingresos() {
              Money("Ventas"),  // the note's total
              Money("Impuestos"), Money("Descuentos"),
              Str("Doc_Zod", 1)},  // "S": document of the administrative system, not income
-            {Primary({"Tienda", "Caja", "Nota"}), Secondary("XFECHA", {"Fecha"})}};
+            // XTIENDA, XCAJERO: a store's or a cashier's income of a range (the income reports'
+            // detail per store and per cashier), not every year the store has kept.
+            {Primary({"Tienda", "Caja", "Nota"}), Secondary("XFECHA", {"Fecha"}),
+             Secondary("XTIENDA", {"Tienda", "Fecha"}), Secondary("XCAJERO", {"Cajero", "Fecha"})}};
 }
 
 db::TableDef FecEst() {

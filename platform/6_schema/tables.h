@@ -63,7 +63,7 @@ db::TableDef Politicas(); // price offer policies of each store
 db::TableDef RepUsr();    // user-defined reports
 
 // Movements and statistics.
-db::TableDef MovProd();   // every inventory movement; index "XFECHA" on the date
+db::TableDef MovProd();   // every inventory movement; indexes on the date, product and store
 db::TableDef Ingresos();  // income per sale
 db::TableDef FecEst();    // statistics periods, refilled by the reports
 
