@@ -281,6 +281,7 @@ void TfrmResVentas::AlCargarReporte(report::Report& r) {
     r.SetCaption("lblCliente", strCliente.empty() ? kTodos : strNomCliente);
     r.SetCaption("lblHoraIni", strNotaIni.empty() ? kTodas : strNotaIni);
     r.SetCaption("lblHoraFin", strNotaFin);
+    if (auto* a = r.Find<report::Item>("lblNotaA")) a->Visible = !strNotaIni.empty();
     int k = 0;
     while (k < 5 && strEstado != kLetras[k]) ++k;
     if (strEstado.empty() || k == 5) {
