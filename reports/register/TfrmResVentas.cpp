@@ -152,9 +152,6 @@ TfrmResVentas::TfrmResVentas(vcl::TComponent* owner)
             if (base) base(s);
             if (!SaliendoSinValidar(true)) RangoDeNotas();
         };
-    rgrpResumen->OnClick = [this](vcl::TObject*) {
-        if (rgrpResumen->ItemIndex() >= 0) strEstado = kLetras[rgrpResumen->ItemIndex()];
-    };
     edtClaveClie->OnBoton1Click = [this](vcl::TObject*) { ClienteClick(); };
     // The client is only ever the one chosen in the catalogue: editing the text drops it.
     edtClaveClie->OnChange = [this](vcl::TObject*) {

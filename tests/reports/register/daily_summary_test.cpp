@@ -148,7 +148,7 @@ TEST_F(ResumenVentas, EachCriterionListsTheNotesAndSumsThatSqlFindsInTheDayFile)
          "Status = 'N' AND Nota BETWEEN '{desde7}' AND '{hasta7}'"},
         {"cashier", false, 0, "pick lkcmbCajero {cajero}\n", "Status = 'N' AND Cajero = '{cajero}'"},
         {"seller", false, 0, "pick lkcmbVendedor {vendedor}\n", "Status = 'N' AND Vendedor = '{vendedor}'"},
-        // The catalogue's window closing must not put the station's register back.
+        // Broke: closing the catalogue's window put the station's register back in the dialog.
         {"client from the catalogue, second register", false, 1,
          "pick lkcmbCajas {caja}\nfocus edtClaveClie\npress F2\npick lkcmbConsulta {cliente}\nclick btnAceptar\n",
          "Status = 'N' AND ClaveCli = '{cliente}'"},
