@@ -152,9 +152,6 @@ TfrmResVentas::TfrmResVentas(vcl::TComponent* owner)
             if (base) base(s);
             if (!SaliendoSinValidar(true)) RangoDeNotas();
         };
-    rgrpResumen->OnClick = [this](vcl::TObject*) {
-        if (rgrpResumen->ItemIndex() >= 0) strEstado = kLetras[rgrpResumen->ItemIndex()];
-    };
     edtClaveClie->OnBoton1Click = [this](vcl::TObject*) { ClienteClick(); };
     // The client is only ever the one chosen in the catalogue: editing the text drops it.
     edtClaveClie->OnChange = [this](vcl::TObject*) {
@@ -281,6 +278,7 @@ void TfrmResVentas::AlCargarReporte(report::Report& r) {
     r.SetCaption("lblCliente", strCliente.empty() ? kTodos : strNomCliente);
     r.SetCaption("lblHoraIni", strNotaIni.empty() ? kTodas : strNotaIni);
     r.SetCaption("lblHoraFin", strNotaFin);
+    if (auto* a = r.Find<report::Item>("lblNotaA")) a->Visible = !strNotaIni.empty();
     int k = 0;
     while (k < 5 && strEstado != kLetras[k]) ++k;
     if (strEstado.empty() || k == 5) {

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "host/razir/demo/generator.h"
+#include "platform/1_text/locale.h"
 #include "platform/1_text/utf8.h"
 #include "platform/6_schema/tables.h"
 #include "tests/reports/register/day_rows.h"
@@ -147,7 +148,7 @@ TEST_F(ResumenVentas, EachCriterionListsTheNotesAndSumsThatSqlFindsInTheDayFile)
          "Status = 'N' AND Nota BETWEEN '{desde7}' AND '{hasta7}'"},
         {"cashier", false, 0, "pick lkcmbCajero {cajero}\n", "Status = 'N' AND Cajero = '{cajero}'"},
         {"seller", false, 0, "pick lkcmbVendedor {vendedor}\n", "Status = 'N' AND Vendedor = '{vendedor}'"},
-        // The catalogue's window closing must not put the station's register back.
+        // Broke: closing the catalogue's window put the station's register back in the dialog.
         {"client from the catalogue, second register", false, 1,
          "pick lkcmbCajas {caja}\nfocus edtClaveClie\npress F2\npick lkcmbConsulta {cliente}\nclick btnAceptar\n",
          "Status = 'N' AND ClaveCli = '{cliente}'"},
@@ -186,6 +187,21 @@ TEST_F(ResumenVentas, EachCriterionListsTheNotesAndSumsThatSqlFindsInTheDayFile)
             for (std::string l; std::getline(lineas, l);) EXPECT_LE(text::Utf8Length(l), 40u) << l;
         }
     }
+}
+
+// A user's own date format other than "dd/mm/yyyy": "5/10/2000" is the 5th of October.
+TEST_F(ResumenVentas, TheUsersOwnDateFormatReadsTheDayTheUserTyped) {
+    const text::FormatSettings antes = text::DefaultFormatSettings();
+    text::FormatSettings propio = antes;
+    propio.ShortDateFormat = "d/m/yyyy";
+    text::SetDefaultFormatSettings(propio);
+    const auto o = Genera(false);
+    auto d = Play(RResumenVentaDiaro, "set edtFecDesde=5/10/2000\nclick btnPreview");
+    text::SetDefaultFormatSettings(antes);
+    EXPECT_TRUE(d->Messages().empty());
+    ASSERT_EQ(Previews().size(), 1u);
+    const std::string caja = razir::demo::RegisterCode(o, 0, 0);
+    Iguales(Lee(Previews()[0]), DiaDe(caja).Espera("Caja = '" + caja + "' AND Status = 'N'"));
 }
 
 TEST_F(ResumenVentas, ADayWithoutItsFileIsToldAndNothingIsShown) {

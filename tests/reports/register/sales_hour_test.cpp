@@ -6,6 +6,7 @@
 
 #include "host/razir/demo/generator.h"
 #include "platform/2_db/query.h"
+#include "platform/1_text/locale.h"
 #include "platform/1_text/utf8.h"
 #include "platform/6_schema/tables.h"
 #include "tests/reports/register/day_rows.h"
@@ -115,6 +116,25 @@ TEST_F(VentasHora, NotesAtMidnightOnTheHourAndInTheLastSecondCountOnce) {
     EXPECT_EQ(f[1].notas, 1);
     EXPECT_EQ(f[12].notas, 0) << "a cancelled note is no sale";
     EXPECT_EQ(f[23].notas, 1) << "the day's last second";
+}
+
+// Broke: the slot bounds were written month first and read back through the user's own date
+// format, so "d/m/yyyy" put them on another day. "5/10/2000" is the 5th of October.
+TEST_F(VentasHora, TheUsersOwnDateFormatCountsTheDayTheUserTyped) {
+    const text::FormatSettings antes = text::DefaultFormatSettings();
+    text::FormatSettings propio = antes;
+    propio.ShortDateFormat = "d/m/yyyy";
+    text::SetDefaultFormatSettings(propio);
+    const auto o = GeneraDia(dir_ / "datos", kDia);
+    const std::string caja = razir::demo::RegisterCode(o, 0, 0);
+    auto d = Play(RResumenVentaHora, "set edtFecDesde=5/10/2000\nclick btnPreview");
+    text::SetDefaultFormatSettings(antes);
+    EXPECT_TRUE(d->Messages().empty());
+    ASSERT_EQ(Previews().size(), 1u);
+    const auto impreso = Lee(Previews()[0]);
+    const auto esperado = PorHora(tables::DayFileStem(caja, kDia), caja);
+    ASSERT_EQ(impreso.size(), 24u);
+    for (size_t h = 0; h < 24; ++h) EXPECT_EQ(impreso[h].notas, esperado[h].notas) << "hour " << h;
 }
 
 TEST_F(VentasHora, ADayWithoutItsFileIsToldAndNothingIsShown) {
