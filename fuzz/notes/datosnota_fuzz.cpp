@@ -7,10 +7,11 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz/scratch.h"
 #include "notes/datosnota.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string path = "/tmp/razir_fuzz_datosnota_" + std::to_string(::getpid());
+    static const std::string path = FuzzScratch("datosnota");
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

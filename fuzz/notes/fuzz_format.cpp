@@ -6,11 +6,12 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz/scratch.h"
 #include "notes/demo.h"
 #include "notes/report.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string path = "/tmp/razir_fuzz_format_" + std::to_string(::getpid()) + ".nta";
+    static const std::string path = FuzzScratch("format", ".nta");
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

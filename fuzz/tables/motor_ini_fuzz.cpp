@@ -9,12 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/scratch.h"
 #include "platform/1_text/ini.h"
 #include "tablemaint/engine/settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const std::string path = [] {
-        std::string p = "/tmp/razir_fuzz_motor_" + std::to_string(::getpid()) + ".ini";
+        std::string p = FuzzScratch("motor", ".ini");
         setenv("RAZIR_MOTOR", p.c_str(), 1);
         return p;
     }();

@@ -7,11 +7,12 @@
 #include <fstream>
 #include <string>
 
+#include "fuzz/scratch.h"
 #include "tablemaint/engine/salvage.h"
 #include "tablemaint/engine/verify.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const std::string path = "/tmp/razir_fuzz_salvage_" + std::to_string(::getpid()) + ".db";
+    static const std::string path = FuzzScratch("salvage", ".db");
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));

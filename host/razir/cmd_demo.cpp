@@ -116,8 +116,21 @@ std::vector<vcl::Step> DemoSteps(const std::string& entry, const demo::Options& 
     if (entry == "RVenXCajero" || entry == "RVenXTienda" || entry == "RVenXVendedor" ||
         entry == "RKardex" || entry == "RMovProd")
         return {vcl::Step::Set("edtFecDesde", desde), vcl::Step::Set("edtFecHasta", hasta)};
+    if (entry == "RTieXProd" || entry == "RVendXProd" || entry == "RCajXProd" || entry == "RVenXLinProd")
+        return {vcl::Step::Set("edtFecDesde", desde), vcl::Step::Set("edtFecHasta", hasta)};
+    if (entry == "RResXCajero" || entry == "RResXProducto" || entry == "RResXTienda" || entry == "RResXVendedor")
+        return {vcl::Step::Set("edtFecDesde", desde), vcl::Step::Set("edtFecHasta", hasta)};
+    if (entry == "RCajasConcen") {  // the week of the last generated day, through the calendar
+        const text::TDateTime ultimo = o.from + o.days - 1;
+        return {vcl::Step::Focus("edtFecIni"), vcl::Step::Press(vcl::VK_F2),
+                vcl::Step::Set("spnAnio", text::FormatDateTime("yyyy", ultimo)),
+                vcl::Step::Pick("cmbMes", text::FormatDateTime("mmmm", ultimo)),
+                vcl::Step::Pick("cmbDia", text::FormatDateTime("d", ultimo)), vcl::Step::Click("btnAceptar")};
+    }
     if (entry == "RPoliticas")
         return {vcl::Step::Set("edtFecFin", hasta), vcl::Step::Set("edtFecIni", desde)};
+    if (entry == "RCodBar")  // the demo's keys are EAN-13 codes
+        return {vcl::Step::Pick("cmbCodigo", "EANJAN13"), vcl::Step::Set("chkDescripcion", "sí")};
     if (entry == "RVenXProducto")
         return {vcl::Step::Set("edtFecDesde", desde), vcl::Step::Set("edtFecHasta", hasta),
                 vcl::Step::Click(o.days > 28 ? "rbtnMensual" : o.days > 7 ? "rbtnSemanal" : "rbtnDiario")};

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "host/velmor/vlmedit.h"
-#include "platform/4_adapters/db/list_source.h"
 #include "platform/2_db/query.h"
 #include "platform/2_db/quote.h"
 #include "platform/2_db/table.h"
@@ -15,12 +14,12 @@
 #include "platform/2_vcl/edits.h"
 #include "platform/2_vcl/lists.h"
 #include "reports/framework/config.h"
-#include "reports/framework/criteria.h"
 #include "reports/framework/entry.h"
 #include "reports/framework/hour_slots.h"
 #include "reports/framework/report_table.h"
-#include "reports/register/register_day.h"
 #include "reports/framework/temp_table.h"
+#include "reports/register/register_day.h"
+#include "reports/register/user_lookups.h"
 
 namespace reportes {
 namespace {
@@ -29,7 +28,6 @@ constexpr const char* kCaption = "Ventas por hora";
 constexpr int kAyuda = 56;
 constexpr const char* kSinVentas = "Archivo de ventas no existe";
 constexpr const char* kHoras = "La hora inicial no debe ser mayor que la hora final";
-constexpr const char* kTodos = "Todos";
 // Slot lengths of the radio group, in its order, and the title each gives.
 constexpr int kMinutos[] = {15, 30, 60, 120};
 constexpr const char* kTitulos[] = {"Ventas por cada 15 minutos", "Ventas por cada 30 minutos", "Ventas por hora",
@@ -49,12 +47,10 @@ class TfrmVenXHora : public TfrmDiaDeCaja {
 public:
     explicit TfrmVenXHora(vcl::TComponent* owner);
 
-    vcl::TDBLookupComboBox* lkcmbCajero;
-    vcl::TDBLookupComboBox* lkcmbVendedor;
+    CajeroYVendedor usuarios;
     velmor::TVlmEdit* edtHoraIni;
     velmor::TVlmEdit* edtHoraFin;
     vcl::TRadioGroup* rgrpResumen;
-    db::TTable tblUsuarios;
     TTablaTemporal* tblQuery;
 
     // P1 the cashier (empty: all), P2 the day; the station's store and register, hourly.
@@ -66,25 +62,15 @@ protected:
     void AlCargarReporte(report::Report& r) override;
 
 private:
-    void UsuarioExit(vcl::TDBLookupComboBox* combo, std::string& clave, std::string& nombre);
     void HoraExit(velmor::TVlmEdit* edit);
     // The slots of the chosen day into the table; false (and told) without the day's file.
     bool LlenaFranjas();
     text::TDateTime Hora(velmor::TVlmEdit* edit) const;
-
-    std::string strCajero, strNomCajero, strVendedor, strNomVendedor;
-    db::TDataSetListSource fuenteCajeros_, fuenteVendedores_;
-    Criterios criterios_;
 };
 
 TfrmVenXHora::TfrmVenXHora(vcl::TComponent* owner)
     : TfrmDiaDeCaja(owner, "TfrmVenXHora", kCaption, kAyuda, "&Nombre  de la tienda", "N&ombre de la caja", "Fec&ha"),
-      fuenteCajeros_(tblUsuarios),
-      fuenteVendedores_(tblUsuarios),
-      criterios_(*this) {
-    TablaDelAlias(tblUsuarios, "tblUsuarios", "Usuarios.DB");
-    lkcmbCajero = NuevoLookup(this, "lkcmbCajero", &fuenteCajeros_, "Usuario", "Usuario;Nick", "C&ajero", 12, 102, 220, 136);
-    lkcmbVendedor = NuevoLookup(this, "lkcmbVendedor", &fuenteVendedores_, "Usuario", "Usuario;Nick", "&Vendedor", 12, 132, 220, 136);
+      usuarios(*this, 102, "C&ajero", "&Vendedor") {
     edtHoraIni = vcl::NewControl<velmor::TVlmEdit>(this, "edtHoraIni");
     edtHoraFin = vcl::NewControl<velmor::TVlmEdit>(this, "edtHoraFin");
     int izquierda = 148;
@@ -112,11 +98,10 @@ TfrmVenXHora::TfrmVenXHora(vcl::TComponent* owner)
     tblQuery->Dataset = "tmptabla_Tabla";
     camposDinero = {"lblTotal", "lblMonto"};
     VarianteCuarenta(caja.cajas, "RVenHora40.QR2");
-    criterios_.Usuarios(lkcmbCajero, lkcmbVendedor, &tblUsuarios);
 
     OnCreate = [this, base = OnCreate](vcl::TObject* s) {
         base(s);
-        tblUsuarios.Open();
+        usuarios.Abre();
         edtHoraIni->SetText("00:00");
         edtHoraFin->SetText("23:59");
         rgrpResumen->SetItemIndex(2);
@@ -125,16 +110,7 @@ TfrmVenXHora::TfrmVenXHora(vcl::TComponent* owner)
     rgrpResumen->OnClick = [this](vcl::TObject*) {
         if (rgrpResumen->ItemIndex() >= 0) edtTitReporte->SetText(kTitulos[rgrpResumen->ItemIndex()]);
     };
-    lkcmbCajero->OnExit = [this](vcl::TObject*) { UsuarioExit(lkcmbCajero, strCajero, strNomCajero); };
-    lkcmbVendedor->OnExit = [this](vcl::TObject*) { UsuarioExit(lkcmbVendedor, strVendedor, strNomVendedor); };
     AntesDeReportar([this] { return LlenaFranjas(); });
-}
-
-void TfrmVenXHora::UsuarioExit(vcl::TDBLookupComboBox* combo, std::string& clave, std::string& nombre) {
-    const std::string usuario = combo->KeyValue();
-    if (usuario.empty() || !tblUsuarios.Locate("Usuario", {db::Value(usuario)})) return;
-    clave = usuario;
-    nombre = tblUsuarios.FieldByName("Nombre").AsString();
 }
 
 text::TDateTime TfrmVenXHora::Hora(velmor::TVlmEdit* edit) const {
@@ -154,10 +130,7 @@ void TfrmVenXHora::HoraExit(velmor::TVlmEdit* edit) {
 
 bool TfrmVenXHora::ModoDirecto(const std::string& p1, const std::string& p2) {
     TomaEstacion(Configuracion().CajaActual, p2);
-    strCajero = p1;
-    strNomCajero.clear();
-    if (!p1.empty() && tblUsuarios.Locate("Usuario", {db::Value(p1)}))
-        strNomCajero = tblUsuarios.FieldByName("Nombre").AsString();
+    usuarios.TomaCajero(p1);
     if (!LlenaFranjas()) throw std::runtime_error(kSinVentas);
     ImprimeDirecto();
     tblQuery->Borra();
@@ -187,8 +160,8 @@ bool TfrmVenXHora::LlenaFranjas() {
     q.DatabaseName = kAlias;
     q.SQL.Add("Select Fecha, TotDoc From V" + raiz);
     q.SQL.Add("Where Caja = " + db::QuoteValue(caja.codigo) + " And Status = 'N'");
-    if (!strCajero.empty()) q.SQL.Add("And Cajero = " + db::QuoteValue(strCajero));
-    if (!strVendedor.empty()) q.SQL.Add("And Vendedor = " + db::QuoteValue(strVendedor));
+    if (!usuarios.strCajero.empty()) q.SQL.Add("And Cajero = " + db::QuoteValue(usuarios.strCajero));
+    if (!usuarios.strVendedor.empty()) q.SQL.Add("And Vendedor = " + db::QuoteValue(usuarios.strVendedor));
     q.Open();
     // Each note goes to the slot its time falls in, whatever order the rows come in.
     for (q.First(); !q.Eof(); q.Next()) {
@@ -218,10 +191,7 @@ bool TfrmVenXHora::LlenaFranjas() {
 
 void TfrmVenXHora::AlCargarReporte(report::Report& r) {
     EncabezadoDelDia(r);
-    r.SetCaption("lblNumCajero", strCajero.empty() ? kTodos : strCajero);
-    r.SetCaption("lblNomCajero", strCajero.empty() ? "" : strNomCajero);
-    r.SetCaption("lblNumVendedor", strVendedor.empty() ? kTodos : strVendedor);
-    r.SetCaption("lblNomVendedor", strVendedor.empty() ? "" : strNomVendedor);
+    usuarios.Encabezado(r, "lblNumCajero", "lblNomCajero", "lblNumVendedor", "lblNomVendedor");
 }
 
 }  // namespace reportes

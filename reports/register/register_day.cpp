@@ -32,8 +32,10 @@ TfrmDiaDeCaja::TfrmDiaDeCaja(vcl::TComponent* owner, std::string_view clase, std
         // The register's working day (today unless the host set another one).
         edtFecDesde->SetDate(cfg.FechaTrabajo > 0 ? cfg.FechaTrabajo : text::Today());
     };
-    // After the entry point has given the store (P1).
-    OnActivate = [this](vcl::TObject*) {
+    // Once, when shown, after the entry point has given the store (P1); not on every
+    // activation, or coming back from a date pick or a catalogue would put the station's
+    // register back in place of the one the user chose.
+    OnShow = [this](vcl::TObject*) {
         const auto& cfg = Configuracion();
         if (strTienda.empty()) strTienda = cfg.TiendaActual;
         tienda.Muestra(strTienda);

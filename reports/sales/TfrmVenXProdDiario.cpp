@@ -25,6 +25,7 @@
 #include "reports/framework/report_table.h"
 #include "reports/framework/temp_table.h"
 #include "reports/register/register_day.h"
+#include "reports/register/user_lookups.h"
 #include "reports/sales/product_criteria.h"
 
 namespace reportes {
@@ -34,7 +35,6 @@ constexpr const char* kCaption = "Ventas por producto";
 constexpr int kAyuda = 55;
 constexpr const char* kSinVentas = "Archivo de ventas no existe";
 constexpr const char* kSinDetalle = "Archivo de detalle de ventas no existe";
-constexpr const char* kTodos = "Todos";
 constexpr int kMinutos[] = {15, 30, 60, 120};
 constexpr const char* kPeriodos[] = {"15 minutos", "30 minutos", "1 hora", "2 horas"};
 constexpr int kUnaHora = 2;
@@ -60,13 +60,12 @@ class TfrmVentaXProDiario : public TfrmDiaDeCaja {
 public:
     explicit TfrmVentaXProDiario(vcl::TComponent* owner);
 
-    vcl::TDBLookupComboBox* lkcmbCajero;
-    vcl::TDBLookupComboBox* lkcmbVendedor;
+    CajeroYVendedor usuarios;
     velmor::TVlmEdit* edtProdIni;
     velmor::TVlmEdit* edtProdFin;
     velmor::TVlmEdit* edtLinea2;
     vcl::TRadioGroup* rgrpResumen;
-    db::TTable tblUsuarios, tblLineas;
+    db::TTable tblLineas;
     TTablaTemporal* tblQuery;
 
     // P1 the cashier (empty: all), P2 the day (empty: the working day); the station's store
@@ -79,27 +78,20 @@ protected:
     void AlCargarReporte(report::Report& r) override;
 
 private:
-    void UsuarioExit(vcl::TDBLookupComboBox* combo, std::string& clave, std::string& nombre);
     // The day's sales per slot and product into the table; false (and told) without the
     // day's notes or note lines.
     bool LlenaVentas();
 
-    std::string strCajero, strNomCajero, strVendedor, strNomVendedor;
-    db::TDataSetListSource fuenteCajeros_, fuenteVendedores_;
     Criterios criterios_;
 };
 
 TfrmVentaXProDiario::TfrmVentaXProDiario(vcl::TComponent* owner)
     : TfrmDiaDeCaja(owner, "TfrmVentaXProDiario", kCaption, kAyuda, "&Nombre de la tienda", "N&ombre  de la caja",
                     "&Fecha"),
-      fuenteCajeros_(tblUsuarios),
-      fuenteVendedores_(tblUsuarios),
+      usuarios(*this, 102, "C&ajero", "&Vendedor"),
       criterios_(*this) {
-    TablaDelAlias(tblUsuarios, "tblUsuarios", "Usuarios.DB");
     TablaDelAlias(tblLineas, "tblLineas", "Lineas");
-    lkcmbCajero = NuevoLookup(this, "lkcmbCajero", &fuenteCajeros_, "Usuario", "Usuario;Nick", "C&ajero", 12, 102, 220, 136);
-    lkcmbVendedor = NuevoLookup(this, "lkcmbVendedor", &fuenteVendedores_, "Usuario", "Usuario;Nick", "&Vendedor", 12, 132, 220, 136);
-    lkcmbVendedor->SetHint("Seleccione el vendedor asignado a la nota");
+    usuarios.lkcmbVendedor->SetHint("Seleccione el vendedor asignado a la nota");
     std::tie(edtProdIni, edtProdFin) =
         GrupoDosEdits(this, "grpProducto", "P&roducto ", 162, "edtProdIni", "Inicial", "edtProdFin", "Final");
     edtProdIni->SetHint("Clave del producto inicial");
@@ -129,33 +121,20 @@ TfrmVentaXProDiario::TfrmVentaXProDiario(vcl::TComponent* owner)
     camposCantidad = {"lblCantidad", "lblSubCant", "lblTotalCant"};
     camposDinero = {"lblSubPartida", "lblTotalPartida", "lblTotal"};
     VarianteCuarenta(caja.cajas, "RVProD40.QR2");
-    criterios_.Usuarios(lkcmbCajero, lkcmbVendedor, &tblUsuarios);
 
     OnCreate = [this, base = OnCreate](vcl::TObject* s) {
         base(s);
-        for (db::TTable* t : {&tblUsuarios, &tblLineas})
-            if (!t->Active()) t->Open();
+        usuarios.Abre();
+        if (!tblLineas.Active()) tblLineas.Open();
         rgrpResumen->SetItemIndex(kUnaHora);
         tblQuery->Crea();
     };
-    lkcmbCajero->OnExit = [this](vcl::TObject*) { UsuarioExit(lkcmbCajero, strCajero, strNomCajero); };
-    lkcmbVendedor->OnExit = [this](vcl::TObject*) { UsuarioExit(lkcmbVendedor, strVendedor, strNomVendedor); };
     AntesDeReportar([this] { return LlenaVentas(); });
-}
-
-void TfrmVentaXProDiario::UsuarioExit(vcl::TDBLookupComboBox* combo, std::string& clave, std::string& nombre) {
-    const std::string usuario = combo->KeyValue();
-    if (usuario.empty() || !tblUsuarios.Locate("Usuario", {db::Value(usuario)})) return;
-    clave = usuario;
-    nombre = tblUsuarios.FieldByName("Nombre").AsString();
 }
 
 bool TfrmVentaXProDiario::ModoDirecto(const std::string& p1, const std::string& p2) {
     TomaEstacion(Configuracion().CajaActual, p2.empty() ? edtFecDesde->Text() : p2);
-    strCajero = p1;
-    strNomCajero = kTodos;
-    if (!p1.empty() && tblUsuarios.Locate("Usuario", {db::Value(p1)}))
-        strNomCajero = tblUsuarios.FieldByName("Nombre").AsString();
+    usuarios.TomaCajero(p1);
     edtTitReporte->SetText(kCaption);
     rgrpResumen->SetItemIndex(kUnaHora);
     edtLinea2->SetText("?????");
@@ -195,8 +174,8 @@ bool TfrmVentaXProDiario::LlenaVentas() {
     q.SQL.Add("  Join CatInven C On C.Producto = D.Producto");
     q.SQL.Add("Where V.Caja = " + db::QuoteValue(caja.codigo) + " And V.Status = 'N'");
     q.SQL.Add("  And Coalesce(D.TipoProducto, '') <> 'K'");
-    q.SQL.Add(FragmentoRango("C.Producto", strProdIni, strProdFin) + FragmentoUsuario("V.Vendedor", strVendedor) +
-              FragmentoUsuario("V.Cajero", strCajero) + FragmentoLinea("C.Linea", strLinea));
+    q.SQL.Add(FragmentoRango("C.Producto", strProdIni, strProdFin) + FragmentoUsuario("V.Vendedor", usuarios.strVendedor) +
+              FragmentoUsuario("V.Cajero", usuarios.strCajero) + FragmentoLinea("C.Linea", strLinea));
     q.Open();
     std::map<std::pair<size_t, std::string>, Vendido> ventas;
     for (q.First(); !q.Eof(); q.Next()) {
@@ -231,10 +210,7 @@ bool TfrmVentaXProDiario::LlenaVentas() {
 void TfrmVentaXProDiario::AlCargarReporte(report::Report& r) {
     EncabezadoDelDia(r);
     r.SetCaption("lblTitulo", edtTitReporte->Text());
-    r.SetCaption("lblClaveCaj", strCajero.empty() ? kTodos : strCajero);
-    r.SetCaption("lblCajero", strCajero.empty() ? "" : strNomCajero);
-    r.SetCaption("lblClaveVen", strVendedor.empty() ? kTodos : strVendedor);
-    r.SetCaption("lblVendedor", strVendedor.empty() ? "" : strNomVendedor);
+    usuarios.Encabezado(r, "lblClaveCaj", "lblCajero", "lblClaveVen", "lblVendedor");
     EncabezadoProducto(r, *this);
 }
 

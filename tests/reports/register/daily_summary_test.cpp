@@ -1,0 +1,278 @@
+// The daily sales summary played as a user: the notes it lists and the day's amount, discount,
+// taxes and total against SQLite reading the same day file on its own, for each criterion, on a
+// sheet and on a 40-column roll, with files per register and per store; a day without its file;
+// direct mode as the host calls it. The client comes from the customer catalogue library built
+// beside this test.
+#include <sqlite3.h>
+
+#include <cmath>
+#include <map>
+#include <regex>
+#include <sstream>
+
+#include "host/razir/demo/generator.h"
+#include "platform/1_text/utf8.h"
+#include "platform/6_schema/tables.h"
+#include "tests/reports/register/day_rows.h"
+#include "tests/reports/report_fixture.h"
+
+extern "C" void RResumenVentaDiaro(const char*, const char*, bool);
+
+namespace {
+
+const text::TDateTime kDia = text::EncodeDate(2000, 10, 5);
+
+long long Centavos(std::string s) {
+    std::erase(s, ',');
+    return std::llround(std::stod(s) * 100);
+}
+
+// What a summary shows: each note's total (cents) by number, and the day's sums.
+struct Resumen {
+    std::map<std::string, long long> notas;
+    std::map<std::string, long long> sumas;  // "Importe", "Descuento", "Total IVA", "Total IEPS", "Total"
+};
+
+// Note lines start with the seven-digit number and end with the note's total; the day's sums
+// are the recap lines "<label>  $ amount" of both layouts.
+Resumen Lee(const std::string& t) {
+    static const std::regex nota(R"(^(\d{7}) .*\$ ([\d,]+\.\d\d)\s*$)");
+    static const std::regex suma(R"(^\s*(Importe|Descuento|Total IVA|Total IEPS|Total)\s+\$ ([\d,]+\.\d\d)\s*$)");
+    Resumen r;
+    std::istringstream in(t);
+    for (std::string l; std::getline(in, l);) {
+        std::smatch m;
+        if (std::regex_search(l, m, nota)) r.notas[m[1]] = Centavos(m[2]);
+        else if (std::regex_search(l, m, suma)) r.sumas[m[1]] = Centavos(m[2]);
+    }
+    return r;
+}
+
+// One SQLite connection on a day's sales file.
+class Dia {
+public:
+    Dia(const fs::path& archivo, std::string tabla) : tabla_(std::move(tabla)) {
+        EXPECT_EQ(sqlite3_open_v2(archivo.c_str(), &db_, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK) << archivo;
+    }
+    ~Dia() { sqlite3_close(db_); }
+
+    // The first column of each row of `select ... From <the file> where`.
+    std::vector<std::string> Columna(const std::string& select, const std::string& donde) const {
+        const std::string sql = select + " FROM " + tabla_ + " WHERE " + donde;
+        sqlite3_stmt* st = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db_, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sql << sqlite3_errmsg(db_);
+        std::vector<std::string> out;
+        while (st && sqlite3_step(st) == SQLITE_ROW) {
+            const auto* s = sqlite3_column_text(st, 0);
+            out.emplace_back(s ? reinterpret_cast<const char*>(s) : "");
+        }
+        sqlite3_finalize(st);
+        return out;
+    }
+    // The expected summary of the notes `donde` keeps.
+    Resumen Espera(const std::string& donde) const {
+        Resumen r;
+        const auto notas = Columna("SELECT Nota || ' ' || CAST(ROUND(TotDoc * 100) AS INTEGER)", donde);
+        for (const auto& n : notas) r.notas[n.substr(0, 7)] = std::stoll(n.substr(8));
+        const std::string impuestos = "IFNULL(TotImp1,0) + IFNULL(TotImp2,0) + IFNULL(TotImp3,0) + IFNULL(TotImp4,0)";
+        const std::pair<const char*, std::string> sumas[] = {
+            {"Importe", "IFNULL(TotDoc,0) - (" + impuestos + ") + IFNULL(TotDesc,0)"},
+            {"Descuento", "IFNULL(TotDesc,0)"},
+            {"Total IVA", "IFNULL(TotImp1,0)"},
+            {"Total IEPS", "IFNULL(TotImp2,0)"},
+            {"Total", "IFNULL(TotDoc,0)"}};
+        for (const auto& [etiqueta, expr] : sumas)
+            r.sumas[etiqueta] =
+                std::stoll(Columna("SELECT CAST(ROUND(IFNULL(SUM(" + expr + "), 0) * 100) AS INTEGER)", donde)[0]);
+        return r;
+    }
+    // The most frequent non-empty value of `campo` among the register's notes.
+    std::string MasFrecuente(const std::string& campo, const std::string& caja) const {
+        return Columna("SELECT " + campo, "Caja = '" + caja + "' AND IFNULL(" + campo + ", '') <> '' GROUP BY " +
+                                              campo + " ORDER BY COUNT(*) DESC, " + campo + " LIMIT 1")[0];
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    std::string tabla_;
+};
+
+void Iguales(const Resumen& impreso, const Resumen& esperado) {
+    EXPECT_EQ(impreso.notas, esperado.notas);
+    EXPECT_EQ(impreso.sumas, esperado.sumas);
+}
+
+std::string Reemplaza(std::string s, const std::map<std::string, std::string>& valores) {
+    for (const auto& [clave, valor] : valores)
+        for (size_t p; (p = s.find(clave)) != std::string::npos;) s.replace(p, clave.size(), valor);
+    return s;
+}
+
+class ResumenVentas : public ReportTest {
+protected:
+    void SetUp() override {
+        ReportTest::SetUp();
+        config_.NomImpuesto2 = "IEPS";
+        config_.FechaTrabajo = kDia;
+    }
+    // A generated day of one store; the station at its first register.
+    razir::demo::Options Genera(bool porTienda) {
+        const auto o = GeneraDia(dir_ / "datos", kDia, porTienda);
+        config_.ArchivosPorTienda = porTienda;
+        config_.TiendaActual = razir::demo::StoreCode(0);
+        config_.CajaActual = razir::demo::RegisterCode(o, 0, 0);
+        return o;
+    }
+    Dia DiaDe(const std::string& clave) const {
+        const std::string tabla = "V" + tables::DayFileStem(clave, kDia);
+        return Dia(dir_ / "datos" / (tabla + ".DB"), tabla);
+    }
+};
+
+// Each criterion keeps exactly the notes SQLite keeps, and the day's sums are theirs. The
+// script and the condition name the register, cashier, seller, client and note range by
+// placeholders filled from the generated day.
+TEST_F(ResumenVentas, EachCriterionListsTheNotesAndSumsThatSqlFindsInTheDayFile) {
+    struct Caso {
+        const char* nombre;
+        bool porTienda;
+        int caja;  // 0: on sheets; 1: BLectOp set, 40 columns
+        const char* guion;
+        const char* donde;  // besides Caja = {caja}
+    };
+    const Caso casos[] = {
+        {"paid notes, the group untouched", false, 0, "", "Status = 'N'"},
+        {"every status", false, 0, "pick rgrpResumen #0\n", "1 = 1"},
+        {"note range", false, 0, "set spnedtDesde={desde}\nset spnedtHasta={hasta}\n",
+         "Status = 'N' AND Nota BETWEEN '{desde7}' AND '{hasta7}'"},
+        {"cashier", false, 0, "pick lkcmbCajero {cajero}\n", "Status = 'N' AND Cajero = '{cajero}'"},
+        {"seller", false, 0, "pick lkcmbVendedor {vendedor}\n", "Status = 'N' AND Vendedor = '{vendedor}'"},
+        // The catalogue's window closing must not put the station's register back.
+        {"client from the catalogue, second register", false, 1,
+         "pick lkcmbCajas {caja}\nfocus edtClaveClie\npress F2\npick lkcmbConsulta {cliente}\nclick btnAceptar\n",
+         "Status = 'N' AND ClaveCli = '{cliente}'"},
+        {"roll, every status", false, 1, "pick lkcmbCajas {caja}\npick rgrpResumen #0\n", "1 = 1"},
+        {"files per store, second register", true, 1, "pick lkcmbCajas {caja}\n", "Status = 'N'"},
+        {"files per store, first register, seller", true, 0, "pick lkcmbVendedor {vendedor}\n",
+         "Status = 'N' AND Vendedor = '{vendedor}'"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        report::CloseAllPreviews();
+        sink_->texts.clear();
+        const auto o = Genera(c.porTienda);
+        const std::string caja = razir::demo::RegisterCode(o, 0, c.caja);
+        const Dia dia = DiaDe(c.porTienda ? razir::demo::StoreCode(0) : caja);
+        const auto notas = dia.Columna("SELECT CAST(Nota AS INTEGER)", "Caja = '" + caja + "' ORDER BY Nota");
+        ASSERT_GT(notas.size(), 20u);
+        const std::map<std::string, std::string> valores = {
+            {"{caja}", caja},
+            {"{cajero}", dia.MasFrecuente("Cajero", caja)},
+            {"{vendedor}", dia.MasFrecuente("Vendedor", caja)},
+            {"{cliente}", dia.MasFrecuente("ClaveCli", caja)},
+            {"{desde}", notas[5]},
+            {"{hasta}", notas[15]},
+            {"{desde7}", std::string(7 - notas[5].size(), '0') + notas[5]},
+            {"{hasta7}", std::string(7 - notas[15].size(), '0') + notas[15]}};
+        auto d = Play(RResumenVentaDiaro, Reemplaza(c.guion, valores) + "click btnPreview");
+        EXPECT_TRUE(d->Messages().empty()) << d->Messages()[0].request.text;
+        ASSERT_EQ(Previews().size(), 1u);
+        const Resumen impreso = Lee(Previews()[0]);
+        const Resumen esperado = dia.Espera("Caja = '" + caja + "' AND " + Reemplaza(c.donde, valores));
+        EXPECT_FALSE(esperado.notas.empty());
+        Iguales(impreso, esperado);
+        if (c.caja == 1) {
+            std::istringstream lineas(Previews()[0]);
+            for (std::string l; std::getline(lineas, l);) EXPECT_LE(text::Utf8Length(l), 40u) << l;
+        }
+    }
+}
+
+TEST_F(ResumenVentas, ADayWithoutItsFileIsToldAndNothingIsShown) {
+    Genera(false);
+    auto d = Play(RResumenVentaDiaro, "set edtFecDesde=06/10/2000\nclick btnPreview");
+    ASSERT_EQ(d->Messages().size(), 1u);
+    EXPECT_EQ(d->Messages()[0].request.text, "No existe archivo de ventas");
+    EXPECT_EQ(d->Messages()[0].request.caption, "Advertencia");
+    EXPECT_TRUE(d->EndedWithFormOpen());
+    EXPECT_TRUE(Previews().empty());
+}
+
+// The note range follows the day and the register; an inverted one is refused when left.
+TEST_F(ResumenVentas, TheNoteRangeIsTheRegistersDayAndAnInvertedOneIsRefused) {
+    const auto o = Genera(false);
+    const std::string caja = razir::demo::RegisterCode(o, 0, 1);
+    const Dia dia = DiaDe(caja);
+    const auto primera = dia.Columna("SELECT MIN(Nota)", "Caja = '" + caja + "'")[0];
+    const auto ultima = dia.Columna("SELECT MAX(Nota)", "Caja = '" + caja + "'")[0];
+    auto d = Play(RResumenVentaDiaro, "pick lkcmbCajas " + caja + "\nclick btnPreview");
+    ASSERT_EQ(Previews().size(), 1u);
+    EXPECT_NE(Previews()[0].find(primera), std::string::npos);
+    EXPECT_NE(Previews()[0].find(ultima), std::string::npos);
+
+    d = Play(RResumenVentaDiaro, "set spnedtDesde=" + std::to_string(std::stoi(ultima)) + "\nset spnedtHasta=" +
+                                     std::to_string(std::stoi(primera)) + "\nfocus edtTitReporte");
+    ASSERT_EQ(d->Messages().size(), 1u);
+    EXPECT_EQ(d->Messages()[0].request.text, "La nota inicial no debe ser mayor que la nota final");
+}
+
+// Direct mode as the host calls it: P1 the cashier, P2 the day, the station's register (a
+// 40-column roll here) printed at once; without a printer service the job lands as a file.
+TEST_F(ResumenVentas, DirectModePrintsTheStationsRegisterAtOnceOrSaysTheFileIsMissing) {
+    const auto o = Genera(false);
+    config_.CajaActual = razir::demo::RegisterCode(o, 0, 1);
+    const fs::path antes = fs::current_path();
+    fs::current_path(dir_);
+    vcl::ScriptDriver driver;
+    {
+        vcl::DriverScope scope(driver);
+        RResumenVentaDiaro("", "06/10/2000", true);
+        EXPECT_FALSE(fs::exists(dir_ / "RResVen40.pdf"));
+        RResumenVentaDiaro("", "05/10/2000", true);
+    }
+    fs::current_path(antes);
+    ASSERT_EQ(driver.Messages().size(), 1u);
+    EXPECT_EQ(driver.Messages()[0].request.text, "No existe archivo de ventas");
+    EXPECT_TRUE(fs::exists(dir_ / "RResVen40.pdf"));
+    EXPECT_FALSE(fs::exists(dir_ / "RResVen.pdf"));
+}
+
+// Notes 1 to 25 of every status: the range reads "0000001" to "0000025", and each status
+// button keeps its own notes.
+TEST_F(ResumenVentas, EachStatusButtonKeepsItsNotesAndTheRangeHasSevenDigits) {
+    Fill(tables::Tiendas(), {db::BatchWriter::Row{"01", "Centro", "Madero 12", "México", ""}});
+    Fill(tables::Cajas(), {db::BatchWriter::Row{"01", "01", "Caja uno", "", 0, "", 0, 0, 0}});
+    Fill(tables::Usuarios(), {});
+    const std::string stem = tables::DayFileStem("01", kDia);
+    const auto v = tables::DayTable(tables::DayKind::Ventas, stem);
+    {
+        db::BatchWriter w((dir_ / "datos" / v.name).string(), v);
+        for (int n = 1; n <= 25; ++n)
+            w.Append(Fila(v, {{"Nota", std::string(n < 10 ? "000000" : "00000") + std::to_string(n)},
+                              {"Caja", "01"}, {"Status", std::string(1, "NPCE"[n % 4])}, {"TotDoc", 10.0 * n},
+                              {"TotImp1", 1.0 * n}, {"Fecha", db::Value::DateTime(kDia + text::EncodeTime(9, n, 0))}}));
+        w.Commit();
+    }
+    const Dia dia(dir_ / "datos" / v.name, "V" + stem);
+    const std::pair<const char*, const char*> casos[] = {
+        // Broke: "Pagadas" shown selected while every status printed until the group was touched.
+        {"", "Status = 'N'"},
+        {"pick rgrpResumen #0\n", "1 = 1"},
+        {"pick rgrpResumen #1\n", "Status = 'N'"},
+        {"pick rgrpResumen #2\n", "Status = 'P'"},
+        {"pick rgrpResumen #3\n", "Status = 'C'"},
+        {"pick rgrpResumen #4\n", "Status = 'E'"},
+    };
+    for (const auto& [guion, donde] : casos) {
+        SCOPED_TRACE(guion);
+        sink_->texts.clear();
+        report::CloseAllPreviews();
+        Play(RResumenVentaDiaro, std::string(guion) + "click btnPreview");
+        ASSERT_EQ(Previews().size(), 1u);
+        const std::string& t = Previews()[0];
+        EXPECT_TRUE(std::regex_search(t, std::regex(R"(Notas:\s+0000001\s+a\s+0000025)"))) << t;
+        Iguales(Lee(t), dia.Espera(donde));
+    }
+}
+
+}  // namespace

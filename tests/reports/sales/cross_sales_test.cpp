@@ -1,0 +1,181 @@
+// The cross sales reports (store, seller, cashier or product line, and under each the products
+// sold): every product's quantity and amount before taxes under every key, and the grand total,
+// against SQLite reading the same movement and catalogue files on its own.
+#include <sqlite3.h>
+
+#include <regex>
+#include <sstream>
+
+#include "host/razir/demo/generator.h"
+#include "tests/reports/report_fixture.h"
+#include "tests/reports/sales/sales_figures.h"
+
+extern "C" {
+void RTieXProd(const char*, const char*, bool);
+void RVendXProd(const char*, const char*, bool);
+void RCajXProd(const char*, const char*, bool);
+void RVenXLinProd(const char*, const char*, bool);
+}
+
+namespace {
+
+using sales_figures::Cifras;
+using sales_figures::MismasCifras;
+using sales_figures::Numero;
+// "<key> <row>" -> figures, the key "" when the report shows one key or none; "" the grand total.
+using sales_figures::Tabla;
+
+// The report's text: a key's heading line ("Tienda  02  Tienda Norte", "Línea  005 ..."), then
+// its rows ("  7500000000015  Yogur ...  25.000  $ 397.60"), its subtotal, and "Total general".
+Tabla LeeReporte(const std::string& text) {
+    static const std::regex clave(R"(^(?:Tienda|Cajero|Vendedor|Línea) +(\d+)?)");
+    static const std::regex renglon(R"(^( {1,4}\d+)?\s+.*\S\s+([-\d.,]+)\s+\$\s*([-\d,]+\.\d\d)\s*$)");
+    static const std::regex total(R"(^Total general\s+([-\d.,]+)\s+\$\s*([-\d,]+\.\d\d)\s*$)");
+    Tabla t;
+    std::string k;
+    std::istringstream in(text);
+    for (std::string l; std::getline(in, l);) {
+        std::smatch m;
+        if (std::regex_search(l, m, total)) t[""] = {Numero(m[1], 1000), Numero(m[2], 100)};
+        else if (std::regex_search(l, m, clave)) k = m[1];
+        else if (l.find("Total") == std::string::npos && std::regex_search(l, m, renglon)) {
+            std::string r = m[1];
+            r.erase(0, r.find_first_not_of(' '));
+            const std::string key = k + " " + r;
+            if (t.count(key)) ADD_FAILURE() << "row shown twice: " << key;
+            t[key] = {Numero(m[2], 1000), Numero(m[3], 100)};
+        }
+    }
+    return t;
+}
+
+// The sales of the movements M (catalogue I, lines L) grouped by `grupo` and `renglon` (SQL
+// expressions), with the conditions `donde`, and their grand total.
+Tabla Calcula(const fs::path& datos, const std::string& grupo, const std::string& renglon, const std::string& donde,
+              bool conLineas = false) {
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2((datos / "MovProd.DB").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    for (const char* t : {"CatInven", "Lineas"}) {
+        const std::string attach = "ATTACH '" + (datos / (std::string(t) + ".DB")).string() + "' AS " + t;
+        EXPECT_EQ(sqlite3_exec(db, attach.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    const std::string neto = "M.MontoAcum - M.MontoImp1 - M.MontoImp2 - M.MontoImp3 - M.MontoImp4";
+    const std::string desde = conLineas ? " FROM MovProd M JOIN CatInven.CatInven I ON I.Producto = M.Producto"
+                                          " JOIN Lineas.Lineas L ON L.Clv_Lin = I.Linea"
+                                        : " FROM MovProd M LEFT JOIN CatInven.CatInven I ON I.Producto = M.Producto";
+    const std::string filas = "SELECT COALESCE(" + grupo + ", '') || ' ' || COALESCE(" + renglon +
+                              ", ''), SUM(M.Cantidad), SUM(" + neto + ")" + desde +
+                              " WHERE M.TipoMov = 2 AND COALESCE(M.TipoProd, '') <> 'K'" + donde + " GROUP BY 1";
+    const std::string sql = "WITH F(k, c, m) AS (" + filas +
+                            ") SELECT k, ROUND(c * 1000), ROUND(m * 100) FROM F"
+                            " UNION ALL SELECT '', ROUND(SUM(c) * 1000), ROUND(SUM(m) * 100) FROM F";
+    Tabla t;
+    sqlite3_stmt* st = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sql << sqlite3_errmsg(db);
+    while (st && sqlite3_step(st) == SQLITE_ROW)
+        t[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] = {sqlite3_column_int64(st, 1),
+                                                                         sqlite3_column_int64(st, 2)};
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return t;
+}
+
+class CrossSales : public ReportTest {
+protected:
+    void SetUp() override {
+        ReportTest::SetUp();
+        config_.DecCantidad = 3;
+        config_.TipoMovVentas = 2;
+        razir::demo::Options o;
+        o.stores = 3;
+        o.registers = 2;
+        o.products = 40;
+        o.days = 20;
+        o.from = text::EncodeDate(2028, 2, 12);
+        razir::demo::Generate(o, dir_ / "datos");
+    }
+};
+
+constexpr const char* kRango = " AND M.Fecha BETWEEN '2028-02-15' AND '2028-03-01'";
+
+struct Caso {
+    const char* nombre;
+    void (*entry)(const char*, const char*, bool);
+    const char* pasos;
+    const char* grupo;    // what the report groups by, "''" when it shows one key or none
+    const char* renglon;  // the rows under each key
+    std::string donde;    // the conditions on M (movements) and I (catalogue)
+    bool conLineas = false;
+};
+
+void Comprueba(const fs::path& datos, const Caso& c, const std::vector<std::string>& previews,
+               const vcl::ScriptDriver& d) {
+    SCOPED_TRACE(c.nombre);
+    EXPECT_TRUE(d.Failures().empty()) << d.Failures().front();
+    ASSERT_EQ(previews.size(), 1u);
+    const Tabla sql = Calcula(datos, c.grupo, c.renglon, c.donde, c.conLineas);
+    ASSERT_GT(sql.size(), 3u) << "the case selects some sales";
+    MismasCifras(LeeReporte(previews[0]), sql);
+}
+
+TEST_F(CrossSales, EveryRowUnderEveryKeyAndTheGrandTotalMatchTheMovements) {
+    const std::string fechas = "set edtFecHasta=01/03/2028\nset edtFecDesde=15/02/2028\n";
+    const Caso casos[] = {
+        {"by store, whole range", RTieXProd, "", "M.Tienda", "M.Producto", kRango},
+        {"by store, a store range", RTieXProd, "pick lkcmbTieDesde 02\npick lkcmbTieHasta 03", "M.Tienda",
+         "M.Producto", std::string(kRango) + " AND M.Tienda BETWEEN '02' AND '03'"},
+        {"by store, one store", RTieXProd, "pick lkcmbTieDesde 02\npick lkcmbTieHasta 02", "''", "M.Producto",
+         std::string(kRango) + " AND M.Tienda = '02'"},
+        {"by store, one cashier", RTieXProd, "pick lkcmbCajero 001", "M.Tienda", "M.Producto",
+         std::string(kRango) + " AND M.Usuario = '001'"},
+        {"by store, one seller", RTieXProd, "pick lkcmbVendedor 013", "M.Tienda", "M.Producto",
+         std::string(kRango) + " AND M.Vendedor = '013'"},
+        {"by store, a line pattern", RTieXProd, "set edtLinea2=00???", "M.Tienda", "M.Producto",
+         std::string(kRango) + " AND I.Linea LIKE '00%'"},
+        // Only a final product named the catalogue by its table name behind its alias: no report.
+        {"by store, only a final product", RTieXProd, "set edtProdFin=7500000000206", "M.Tienda", "M.Producto",
+         std::string(kRango) + " AND (I.Producto <= '7500000000206' OR I.Producto IS NULL)"},
+        // The cashiers' query grouped by a bare `Producto` that both tables have: no report.
+        {"by cashier, whole range", RCajXProd, "", "M.Usuario", "M.Producto", kRango},
+        {"by cashier, only a final cashier", RCajXProd, "pick lkcmbCajHasta 004", "M.Usuario", "M.Producto",
+         std::string(kRango) + " AND (M.Usuario BETWEEN '000' AND '004' OR M.Usuario IS NULL)"},
+        {"by cashier, one store", RCajXProd, "pick lkcmbTiendas 03", "M.Usuario", "M.Producto",
+         std::string(kRango) + " AND M.Tienda = '03'"},
+        {"by cashier, one seller", RCajXProd, "pick lkcmbVendedor 015", "M.Usuario", "M.Producto",
+         std::string(kRango) + " AND M.Vendedor = '015'"},
+        {"by cashier, a line pattern", RCajXProd, "set edtLinea2=01???", "M.Usuario", "M.Producto",
+         std::string(kRango) + " AND I.Linea LIKE '01%'"},
+        {"by seller, whole range", RVendXProd, "", "M.Vendedor", "M.Producto", kRango},
+        {"by seller, one seller", RVendXProd, "pick lkcmbVenDesde 014\npick lkcmbVenHasta 014", "''",
+         "M.Producto", std::string(kRango) + " AND M.Vendedor = '014'"},
+        {"by seller, one store", RVendXProd, "pick lkcmbTiendas 01", "M.Vendedor", "M.Producto",
+         std::string(kRango) + " AND M.Tienda = '01'"},
+        {"by seller, one cashier", RVendXProd, "pick lkcmbCajero 003", "M.Vendedor", "M.Producto",
+         std::string(kRango) + " AND M.Usuario = '003'"},
+        {"by seller, a line pattern", RVendXProd, "set edtLinea2=00???", "M.Vendedor", "M.Producto",
+         std::string(kRango) + " AND I.Linea LIKE '00%'"},
+        {"by seller, sellers only", RVendXProd, "set chkDetalle=no", "''", "M.Vendedor", kRango},
+        {"by line, every line", RVenXLinProd, "", "L.Clv_Lin", "M.Producto", kRango, true},
+        {"by line, a line range", RVenXLinProd, "pick lkcmbLinIni 005\npick lkcmbLinFin 012", "L.Clv_Lin",
+         "M.Producto", std::string(kRango) + " AND L.Clv_Lin BETWEEN '005' AND '012'", true},
+        {"by line, one store", RVenXLinProd, "pick lkcmbTienda 02", "L.Clv_Lin", "M.Producto",
+         std::string(kRango) + " AND M.Tienda = '02'", true},
+        {"by line, one cashier", RVenXLinProd, "pick lkcmbCajero 002", "L.Clv_Lin", "M.Producto",
+         std::string(kRango) + " AND M.Usuario = '002'", true},
+        {"by line, one seller", RVenXLinProd, "pick lkcmbVendedor 016", "L.Clv_Lin", "M.Producto",
+         std::string(kRango) + " AND M.Vendedor = '016'", true},
+        {"by line, one row per line", RVenXLinProd, "set chkResumen=sí", "''", "L.Clv_Lin", kRango, true},
+        {"by line, dates cleared", RVenXLinProd, "set edtFecDesde=\nset edtFecHasta=", "L.Clv_Lin", "M.Producto",
+         "", true},
+        {"by store, only a final date", RTieXProd, "set edtFecDesde=", "M.Tienda", "M.Producto",
+         " AND M.Fecha <= '2028-03-01'"},
+    };
+    for (const Caso& c : casos) {
+        report::CloseAllPreviews();
+        sink_->texts.clear();
+        auto d = Play(c.entry, fechas + c.pasos + "\nclick btnPreview");
+        Comprueba(dir_ / "datos", c, Previews(), *d);
+    }
+}
+
+}  // namespace
