@@ -12,11 +12,13 @@
 #include <sstream>
 
 #include "host/razir/demo/generator.h"
+#include "platform/2_db/table.h"
 #include "platform/6_schema/tables.h"
 #include "tests/reports/income/way_out.h"
 
 extern "C" {
 void RIngresoXPeriodo(const char*, const char*, bool);
+void RIngresoSemanal(const char*, const char*, bool);
 }
 
 namespace {
@@ -204,6 +206,34 @@ TEST_F(IncomePeriodSmall, OnlyAFinalStoreStartsTheRangeAtTheFirstStore) {
     EXPECT_TRUE(std::regex_search(Previews()[0], std::regex(R"(Tiendas:\s+desde\s+01\s+hasta\s+02)"))) << Previews()[0];
 }
 
+// The starting weekday moves the first period back only while a weekly summary by period is
+// asked for; another order, another summary or a range of two weeks drops it.
+TEST_F(IncomePeriodSmall, TheStartingWeekdayAppliesOnlyToAWeeklySummaryByPeriod) {
+    Fill(tables::Ingresos(), {});
+    struct Case {
+        const char* nombre;
+        const char* despues;  // after choosing Sunday for a range from Wednesday 4 March
+        const char* inicio;
+    };
+    const Case cases[] = {
+        {"weekly by period", "", "01/mar/2026"},
+        {"ordered by store", "pick cmbOrdPor Tienda", "04/mar/2026"},
+        {"daily", "click rbtnDiario", "04/mar/2026"},
+        {"a range of two weeks", "set edtFecFin=20/03/2026", "04/mar/2026"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nombre);
+        report::CloseAllPreviews();
+        sink_->texts.clear();
+        auto d = Play(RIngresoXPeriodo, std::string("set edtFecIni=04/03/2026\nset edtFecFin=12/03/2026\n"
+                                                    "click rbtnSemanal\npick cmbDiaIni Domingo\n") +
+                                            c.despues + "\nclick btnPreview");
+        EXPECT_TRUE(d->Failures().empty()) << d->Failures().front();
+        ASSERT_EQ(Previews().size(), 1u);
+        EXPECT_TRUE(std::regex_search(Previews()[0], std::regex(std::string(R"(del\s+)") + c.inicio))) << Previews()[0];
+    }
+}
+
 TEST_F(IncomePeriodSmall, TheGroupingTableIsGoneAfterEveryWayOut) {
     Fill(tables::Ingresos(), {Row{"01", "01", "1", "001", "", "2026-03-02 10:00:00", 100.0, 16.0, 0.0, "N"}});
     NingunaTablaQueda(RIngresoXPeriodo, "set edtFecIni=02/03/2026\nset edtFecFin=02/03/2026", "RIngXPer.QR2",
@@ -262,6 +292,46 @@ TEST_F(IncomePeriodSmall, TwoRunsAtOnceUseTwoTables) {
     EXPECT_EQ(LeeReporte(sink->texts[0])[""], (Cifras{4000, 0, 0, 4000})) << sink->texts[0];
     EXPECT_EQ(sink->tablas, (std::vector<std::string>{"tblGrupo.DB", "tblGrupo2.DB"}));
     EXPECT_TRUE(Temporales({"tblgrupo"}).empty());
+}
+
+// The period table was refilled without holding it: a station refilling it while another read
+// it mixed their periods. Now a run waits for the holder and, given up, says the table is in use,
+// shows nothing and leaves no temporary table.
+TEST_F(IncomePeriodSmall, ARunWhileAnotherStationHoldsThePeriodTableIsToldItIsInUse) {
+    Fill(tables::Ingresos(), {Row{"01", "01", "1", "001", "", "2026-03-02 10:00:00", 100.0, 16.0, 0.0, "N"}});
+    int listo[2], suelta[2];
+    ASSERT_EQ(pipe(listo), 0);
+    ASSERT_EQ(pipe(suelta), 0);
+    const pid_t otra = fork();
+    if (otra == 0) {
+        int code = 1;
+        try {
+            db::TTable t;
+            t.DatabaseName = "RazirWin10";
+            t.TableName = "FecEst";
+            t.Exclusive = true;
+            t.Open();
+            char b = 1;
+            if (write(listo[1], &b, 1) == 1 && read(suelta[0], &b, 1) == 1) code = 0;
+        } catch (...) {
+        }
+        _exit(code);
+    }
+    char b;
+    ASSERT_EQ(read(listo[0], &b, 1), 1);
+    for (auto entry : {RIngresoXPeriodo, RIngresoSemanal}) {
+        sink_->texts.clear();
+        auto d = Play(entry, "set edtFecIni=02/03/2026\nclick btnPreview", "01", "Tienda Centro");
+        EXPECT_TRUE(Previews().empty());
+        ASSERT_FALSE(d->Messages().empty());
+        EXPECT_NE(d->Messages()[0].request.text.find("FecEst"), std::string::npos) << d->Messages()[0].request.text;
+        EXPECT_TRUE(Temporales({"tblgrupo", "tblfinal"}).empty());
+    }
+    ASSERT_EQ(write(suelta[1], &b, 1), 1);
+    int status = 0;
+    waitpid(otra, &status, 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    for (int fd : {listo[0], listo[1], suelta[0], suelta[1]}) close(fd);
 }
 
 }  // namespace

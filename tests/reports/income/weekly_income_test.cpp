@@ -165,6 +165,13 @@ TEST_F(WeeklySmall, MidnightAndTheLastSecondCountDocumentsOfTheAdministrativeSys
         << Previews()[0];
 }
 
+TEST_F(WeeklySmall, AStartHourAfterTheEndIsToldWhereItWasTyped) {
+    auto d = Play(RIngresoSemanal, "set edtHoraIni=14:00\nset edtHoraFin=09:00\nfocus edtTitReporte\nclick btnCancelar",
+                  "01", "Tienda Centro");
+    ASSERT_EQ(d->Messages().size(), 1u);
+    EXPECT_EQ(d->Messages()[0].request.text, "La hora inicial no debe ser mayor que la hora final");
+}
+
 TEST_F(WeeklySmall, TheHourAndGridTablesAreGoneAfterEveryWayOut) {
     NingunaTablaQueda(RIngresoSemanal, "set edtFecIni=02/03/2026", "RIngSem.QR2", {"tblgrupo", "tblfinal"}, true);
 }
