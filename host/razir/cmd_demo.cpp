@@ -110,6 +110,9 @@ std::vector<vcl::Step> DemoSteps(const std::string& entry, const demo::Options& 
                 vcl::Step::Click(o.days > 7 ? "rbtnSemanal" : "rbtnDiario")};
     if (entry == "RIngresoXPeriodo")
         return {vcl::Step::Set("edtFecIni", desde), vcl::Step::Set("edtFecFin", hasta)};
+    if (entry == "RIngresoSemanal")
+        return {vcl::Step::Set("edtFecIni", text::FormatDateTime("dd/mm/yyyy", o.from + std::max(0, o.days - 7))),
+                vcl::Step::Set("edtHoraFin", "21:00")};
     if (entry == "RVenXCajero" || entry == "RVenXTienda" || entry == "RVenXVendedor" ||
         entry == "RKardex" || entry == "RMovProd")
         return {vcl::Step::Set("edtFecDesde", desde), vcl::Step::Set("edtFecHasta", hasta)};

@@ -6,17 +6,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <map>
 #include <regex>
 #include <sstream>
 
 #include "host/razir/demo/generator.h"
-#include "platform/1_text/fold.h"
 #include "platform/6_schema/tables.h"
-#include "tests/reports/report_fixture.h"
+#include "tests/reports/income/held_table.h"
+#include "tests/reports/income/way_out.h"
 
 extern "C" {
 void RIngresoXPeriodo(const char*, const char*, bool);
+void RIngresoSemanal(const char*, const char*, bool);
 }
 
 namespace {
@@ -106,15 +108,6 @@ Tabla Calcula(const fs::path& ingresos, const std::string& desde, const std::str
 
 std::string Fecha(const std::string& iso) { return iso.substr(8, 2) + "/" + iso.substr(5, 2) + "/" + iso.substr(0, 4); }
 
-// The grouping tables in the data folder.
-std::vector<std::string> TablasGrupo(const fs::path& datos) {
-    std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(datos))
-        if (text::LowerCase(e.path().filename().string()).starts_with("tblgrupo")) out.push_back(e.path().filename().string());
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 class IncomeByPeriod : public ReportTest {
 protected:
     void Demo() {
@@ -173,7 +166,7 @@ TEST_F(IncomeByPeriod, EveryLinePeriodAndTheGrandTotalMatchTheIncomeFile) {
     }
 }
 
-class IncomePeriodSmall : public ReportTest {
+class IncomePeriodSmall : public ConTemporales {
 protected:
     void SetUp() override {
         ReportTest::SetUp();
@@ -213,43 +206,49 @@ TEST_F(IncomePeriodSmall, OnlyAFinalStoreStartsTheRangeAtTheFirstStore) {
     EXPECT_TRUE(std::regex_search(Previews()[0], std::regex(R"(Tiendas:\s+desde\s+01\s+hasta\s+02)"))) << Previews()[0];
 }
 
-TEST_F(IncomePeriodSmall, TheGroupingTableIsGoneAfterEveryWayOut) {
-    Fill(tables::Ingresos(), {Row{"01", "01", "1", "001", "", "2026-03-02 10:00:00", 100.0, 16.0, 0.0, "N"}});
+// The starting weekday moves the first period back only while a weekly summary by period is
+// asked for; another order, another summary or a range of two weeks drops it.
+TEST_F(IncomePeriodSmall, TheStartingWeekdayAppliesOnlyToAWeeklySummaryByPeriod) {
+    Fill(tables::Ingresos(), {});
     struct Case {
         const char* nombre;
-        std::string script;
-        bool sinLayout;
-        size_t vistas;
+        const char* despues;  // after choosing Sunday for a range from Wednesday 4 March
+        const char* inicio;
     };
-    const std::string archivo = (dir_ / "impreso.pdf").string();
     const Case cases[] = {
-        {"preview", "click btnPreview\nclick btnCancelar", false, 1},
-        {"print", "click btnImprimir\nset edtArchivo=" + archivo + "\nclick btnAceptar", false, 0},
-        {"cancel", "click btnCancelar", false, 0},
-        {"missing layout", "click btnPreview\nclick btnImprimir\nclick btnCancelar", true, 0},
+        {"weekly by period", "", "01/mar/2026"},
+        {"ordered by store", "pick cmbOrdPor Tienda", "04/mar/2026"},
+        {"daily", "click rbtnDiario", "04/mar/2026"},
+        {"a range of two weeks", "set edtFecFin=20/03/2026", "04/mar/2026"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nombre);
         report::CloseAllPreviews();
         sink_->texts.clear();
-        if (c.sinLayout) fs::remove(dir_ / "Reportes" / "RIngXPer.QR2");
-        auto d = Play(RIngresoXPeriodo, "set edtFecIni=02/03/2026\nset edtFecFin=02/03/2026\n" + c.script);
+        auto d = Play(RIngresoXPeriodo, std::string("set edtFecIni=04/03/2026\nset edtFecFin=12/03/2026\n"
+                                                    "click rbtnSemanal\npick cmbDiaIni Domingo\n") +
+                                            c.despues + "\nclick btnPreview");
         EXPECT_TRUE(d->Failures().empty()) << d->Failures().front();
-        EXPECT_EQ(Previews().size(), c.vistas);
-        EXPECT_TRUE(TablasGrupo(dir_ / "datos").empty());
+        ASSERT_EQ(Previews().size(), 1u);
+        EXPECT_TRUE(std::regex_search(Previews()[0], std::regex(std::string(R"(del\s+)") + c.inicio))) << Previews()[0];
     }
-    EXPECT_TRUE(fs::exists(archivo)) << "the print case printed";
+}
+
+TEST_F(IncomePeriodSmall, TheGroupingTableIsGoneAfterEveryWayOut) {
+    Fill(tables::Ingresos(), {Row{"01", "01", "1", "001", "", "2026-03-02 10:00:00", 100.0, 16.0, 0.0, "N"}});
+    NingunaTablaQueda(RIngresoXPeriodo, "set edtFecIni=02/03/2026\nset edtFecFin=02/03/2026", "RIngXPer.QR2",
+                      {"tblgrupo"}, false);
 }
 
 // Keeps the grouping tables present while a preview shows; optionally holds the preview open
 // until told.
 class SinkQueEspera : public CaptureSink {
 public:
-    SinkQueEspera(std::string folder, fs::path datos, int avisa = -1, int espera = -1)
-        : CaptureSink(std::move(folder)), datos_(std::move(datos)), avisa_(avisa), espera_(espera) {}
+    SinkQueEspera(std::string folder, std::function<std::vector<std::string>()> tablas, int avisa = -1, int espera = -1)
+        : CaptureSink(std::move(folder)), tablas_(std::move(tablas)), avisa_(avisa), espera_(espera) {}
     void Show(report::PreviewForm& form) override {
         CaptureSink::Show(form);
-        tablas = TablasGrupo(datos_);
+        tablas = tablas_();
         char b = 1;
         if (avisa_ >= 0 && write(avisa_, &b, 1) != 1) return;
         if (espera_ >= 0 && read(espera_, &b, 1) != 1) return;
@@ -257,7 +256,7 @@ public:
     std::vector<std::string> tablas;
 
 private:
-    fs::path datos_;
+    std::function<std::vector<std::string>()> tablas_;
     int avisa_, espera_;
 };
 
@@ -269,9 +268,10 @@ TEST_F(IncomePeriodSmall, TwoRunsAtOnceUseTwoTables) {
     ASSERT_EQ(pipe(listo), 0);
     ASSERT_EQ(pipe(suelta), 0);
     const std::string fechas = "set edtFecIni=02/03/2026\nset edtFecFin=02/03/2026\n";
+    auto grupos = [this] { return Temporales({"tblgrupo"}); };
     const pid_t otra = fork();
     if (otra == 0) {
-        auto sink = std::make_shared<SinkQueEspera>(dir_.string() + "/otra", dir_ / "datos", listo[1], suelta[0]);
+        auto sink = std::make_shared<SinkQueEspera>(dir_.string() + "/otra", grupos, listo[1], suelta[0]);
         fs::create_directories(dir_ / "otra");
         report::SetPreviewSink(sink);
         Play(RIngresoXPeriodo, fechas + "pick lkcmbTieDesde 01\npick lkcmbTieHasta 01\nclick btnPreview\nclick btnCancelar");
@@ -280,7 +280,7 @@ TEST_F(IncomePeriodSmall, TwoRunsAtOnceUseTwoTables) {
     }
     char b;
     ASSERT_EQ(read(listo[0], &b, 1), 1);
-    auto sink = std::make_shared<SinkQueEspera>(dir_.string(), dir_ / "datos");
+    auto sink = std::make_shared<SinkQueEspera>(dir_.string(), grupos);
     report::SetPreviewSink(sink);
     Play(RIngresoXPeriodo, fechas + "pick lkcmbTieDesde 02\npick lkcmbTieHasta 02\nclick btnPreview\nclick btnCancelar");
     ASSERT_EQ(write(suelta[1], &b, 1), 1);
@@ -291,7 +291,25 @@ TEST_F(IncomePeriodSmall, TwoRunsAtOnceUseTwoTables) {
     ASSERT_EQ(sink->texts.size(), 1u);
     EXPECT_EQ(LeeReporte(sink->texts[0])[""], (Cifras{4000, 0, 0, 4000})) << sink->texts[0];
     EXPECT_EQ(sink->tablas, (std::vector<std::string>{"tblGrupo.DB", "tblGrupo2.DB"}));
-    EXPECT_TRUE(TablasGrupo(dir_ / "datos").empty());
+    EXPECT_TRUE(Temporales({"tblgrupo"}).empty());
+}
+
+// The period table was refilled without holding it: a station refilling it while another read
+// it mixed their periods. Now a run waits for the holder and, given up, says the table is in use,
+// shows nothing and leaves no temporary table.
+TEST_F(IncomePeriodSmall, ARunWhileAnotherStationHoldsThePeriodTableIsToldItIsInUse) {
+    Fill(tables::Ingresos(), {Row{"01", "01", "1", "001", "", "2026-03-02 10:00:00", 100.0, 16.0, 0.0, "N"}});
+    OtraEstacion otra("RazirWin10", "FecEst");
+    ASSERT_TRUE(otra.Sostiene());
+    for (auto entry : {RIngresoXPeriodo, RIngresoSemanal}) {
+        sink_->texts.clear();
+        auto d = Play(entry, "set edtFecIni=02/03/2026\nclick btnPreview", "01", "Tienda Centro");
+        EXPECT_TRUE(Previews().empty());
+        ASSERT_FALSE(d->Messages().empty());
+        EXPECT_NE(d->Messages()[0].request.text.find("FecEst"), std::string::npos) << d->Messages()[0].request.text;
+        EXPECT_TRUE(Temporales({"tblgrupo", "tblfinal"}).empty());
+    }
+    EXPECT_TRUE(otra.Suelta());
 }
 
 }  // namespace
