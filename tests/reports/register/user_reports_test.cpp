@@ -3,8 +3,15 @@
 // broken, missing or malformed layout told by name while the list stays usable.
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
 #include <thread>
+
+#include "host/razir/demo/generator.h"
 
 #include "platform/2_db/table.h"
 #include "platform/6_schema/tables.h"
@@ -291,6 +298,55 @@ TEST_F(ReportesUsr, TheHostRunsAnEntryByNumberOnScreenOrOnPaper) {
     ASSERT_EQ(d.Messages().size(), 2u);
     EXPECT_TRUE(Has(d.Messages()[0].request.text, Ruta("Movido.QR2")));
     EXPECT_EQ(d.Messages()[1].request.text, "No existe el reporte del usuario número 9");
+}
+
+// The example layout shipped for the user's reports, over a generated chain: each store's
+// notes, sales, discounts and taxes as the income file sums them on its own.
+TEST_F(ReportesUsr, TheShippedExampleAddsUpTheIncomeFileStoreByStore) {
+    razir::demo::Options o;
+    o.stores = 3;
+    o.registers = 2;
+    o.products = 40;
+    o.days = 5;
+    razir::demo::Generate(o, dir_ / "datos");
+    Entradas({{"Ventas por tienda", "T", "T", (dir_ / "Reportes" / "UsrVentasTienda.QR2").string()}});
+    vcl::ScriptDriver d;
+    {
+        vcl::DriverScope scope(d);
+        REjecutaReporteUsr(1);
+    }
+    ASSERT_TRUE(d.Messages().empty()) << d.Messages()[0].request.text;
+    ASSERT_EQ(Previews().size(), 1u);
+
+    using Cifras = std::vector<long long>;  // notes, then cents of sales, discounts, taxes
+    auto centavos = [](std::string s) {
+        s.erase(std::remove(s.begin(), s.end(), ','), s.end());
+        return static_cast<long long>(std::llround(std::stod(s) * 100));
+    };
+    std::map<std::string, Cifras> impreso;
+    const std::regex fila(R"(^(\d\d|) +\S.*? +([\d,]+) +\$ ([\d,.]+) +\$ ([\d,.]+) +\$ ([\d,.]+)$)");
+    std::istringstream texto(Previews()[0]);
+    for (std::string linea; std::getline(texto, linea);) {
+        std::smatch m;
+        if (!std::regex_match(linea, m, fila)) continue;
+        impreso[m[1]] = {centavos(m[2]) / 100, centavos(m[3]), centavos(m[4]), centavos(m[5])};
+    }
+
+    std::map<std::string, Cifras> calculado;
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((dir_ / "datos" / "Ingresos.DB").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    const char* cifras = "COUNT(*), ROUND(SUM(Ventas) * 100), ROUND(SUM(Descuentos) * 100), ROUND(SUM(Impuestos) * 100) "
+                         "FROM Ingresos WHERE Doc_Zod IS NULL OR Doc_Zod <> 'S'";
+    const std::string sql = std::string("SELECT Tienda, ") + cifras + " GROUP BY Tienda UNION ALL SELECT '', " + cifras;
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        calculado[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] = {
+            sqlite3_column_int64(st, 1), sqlite3_column_int64(st, 2), sqlite3_column_int64(st, 3), sqlite3_column_int64(st, 4)};
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    ASSERT_EQ(calculado.size(), 4u) << "three stores and the chain";
+    EXPECT_EQ(impreso, calculado) << Previews()[0];
 }
 
 // RepUsr missing: the list cannot open. This used to reach the host as an exception.
