@@ -57,11 +57,19 @@ private:
     ReportOutcome& outcome_;
 };
 
+// How the menu calls an export; store arguments for one it does not list.
+gui::EntryKind KindOf(const std::string& entry) {
+    for (const auto& group : gui::ReportGroups())
+        for (const auto& e : group.entries)
+            if (entry == e.exportName) return e.kind;
+    return gui::EntryKind::StoreArgs;
+}
+
 }  // namespace
 
 ReportOutcome RunReport(const ReportRun& run) {
-    auto entry = reinterpret_cast<gui::StoreEntryPoint>(Library().Find(run.entry));
-    if (!entry) throw std::runtime_error("No existe el reporte \"" + run.entry + "\" en libReportes.so");
+    void* symbol = Library().Find(run.entry);
+    if (!symbol) throw std::runtime_error("No existe el reporte \"" + run.entry + "\" en libReportes.so");
 
     ReportOutcome outcome;
     std::vector<vcl::Step> steps = run.steps;
@@ -90,7 +98,10 @@ ReportOutcome RunReport(const ReportRun& run) {
     vcl::ScriptDriver driver(std::move(steps));
     {
         vcl::DriverScope scope(driver);
-        entry(run.p1.c_str(), run.p2.c_str(), run.direct);
+        if (KindOf(run.entry) == gui::EntryKind::NoArgs)
+            reinterpret_cast<gui::NoArgsEntryPoint>(symbol)();
+        else
+            reinterpret_cast<gui::StoreEntryPoint>(symbol)(run.p1.c_str(), run.p2.c_str(), run.direct);
     }
     report::CloseAllPreviews();
     report::SetPreviewSink(nullptr);
@@ -104,7 +115,7 @@ std::vector<std::string> ReportEntries() {
     std::vector<std::string> out;
     for (const auto& group : gui::ReportGroups())
         for (const auto& e : group.entries)
-            if (e.kind == gui::EntryKind::StoreArgs && Library().Find(e.exportName)) out.emplace_back(e.exportName);
+            if (Library().Find(e.exportName)) out.emplace_back(e.exportName);
     return out;
 }
 

@@ -2,6 +2,7 @@
 // station is writing the table or holds it open exclusively.
 #include "host/tolmabase/seguro.h"
 
+#include <algorithm>
 #include <thread>
 
 #include "platform/2_db/error.h"
@@ -54,6 +55,25 @@ void PostSeguroEnTabla(db::TDataSet& tabla, EsperaBloqueo espera) {
                                      "; el registro no se guardó.",
                                  db::ErrorKind::KeyViolation);
     }
+}
+
+void BorraSeguroEnTabla(db::TDataSet& tabla, int intentos) {
+    if (!tabla.Active()) return;
+    const int veces = std::max(intentos, 1);
+    std::string motivo;
+    for (int intento = 0; intento < veces; ++intento) {
+        try {
+            // Reading is refused too while another station writes: inside the attempt.
+            if (tabla.IsEmpty()) return;
+            tabla.Delete();
+            return;
+        } catch (const std::exception& e) {
+            motivo = e.what();
+        }
+    }
+    throw db::EDatabaseError("No se pudo borrar el registro de la tabla " + Nombre(tabla) + " después de " +
+                                 std::to_string(veces) + " intentos: " + motivo,
+                             db::ErrorKind::Locked);
 }
 
 }  // namespace tolmabase

@@ -1,5 +1,5 @@
-// Safe edit and post of a dataset's current record: waits for another station's lock with a
-// bounded retry, then fails with a clear Spanish error instead of the engine's raw one.
+// Safe edit, post and delete of a dataset's current record: waits for another station's lock
+// with a bounded retry, then fails with a clear Spanish error instead of the engine's raw one.
 // Not here: the dataset itself (platform/2_db).
 #pragma once
 
@@ -26,5 +26,11 @@ void EditSeguroEnTabla(db::TDataSet& tabla, EsperaBloqueo espera = {});
 // db::EDatabaseError (Locked) is raised. A duplicate key cancels the record and raises
 // db::EDatabaseError (KeyViolation) naming the table. Outside edit mode it does nothing.
 void PostSeguroEnTabla(db::TDataSet& tabla, EsperaBloqueo espera = {});
+
+// Deletes the current record, trying again at once after any failure, up to `intentos`
+// attempts in all (each waits the dataset's own LockWaitMs). When every attempt failed the
+// record stays and db::EDatabaseError (Locked) gives the last reason. Nothing to delete
+// (closed or empty) does nothing.
+void BorraSeguroEnTabla(db::TDataSet& tabla, int intentos = 100);
 
 }  // namespace tolmabase

@@ -4,6 +4,7 @@
 // one per line:
 //   focus edtFecDesde        type 01/05/2026        set edtFecDesde=01/05/2026
 //   pick lkcmbTiendas Centro pick cmbOrden #2       drop lkcmbTiendas    closeup lkcmbTiendas
+//   pick grdRepUsr Ventas    (a data grid's row by a cell, or #N)
 //   press Escape             press Shift+Tab        press Alt+P          click btnPreview
 //   answer Sí                click popVerif (a menu item)    pick LBArch VENTAS (a tree node)
 //   close                    close VistaPrevia      (the window's close box)

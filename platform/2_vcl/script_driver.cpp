@@ -7,6 +7,7 @@
 #include "platform/2_vcl/buttons.h"
 #include "platform/1_text/gcc12_restrict.h"
 #include "platform/2_vcl/dblookup.h"
+#include "platform/2_vcl/dbgrid.h"
 #include "platform/2_vcl/edits.h"
 #include "platform/2_vcl/lists.h"
 #include "platform/2_vcl/menus.h"
@@ -223,6 +224,8 @@ void ScriptDriver::Play(const Step& step, TForm& form) {
                 if (!byIndex) picked = group->PickText(step.text);
             } else if (auto* tree = dynamic_cast<TTreeView*>(list)) {
                 picked = tree->PickText(byIndex ? "#" + std::to_string(step.index) : step.text);
+            } else if (auto* grid = dynamic_cast<TDBGrid*>(list)) {
+                picked = byIndex ? grid->SelectRow(step.index) : grid->PickText(step.text);
             } else {
                 throw ScriptError("\"" + step.target + "\" no es una lista");
             }

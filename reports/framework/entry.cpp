@@ -20,4 +20,12 @@ void MensajeNoDialogo(const char* reason) noexcept {
     }
 }
 
+void MensajeError(const char* titulo, const char* reason) noexcept {
+    try {
+        RegistraError(reason);
+        vcl::MessageBox(reason, titulo, vcl::MB_OK | vcl::MB_ICONERROR);
+    } catch (...) {
+    }
+}
+
 }  // namespace reportes

@@ -22,6 +22,8 @@ namespace reportes {
 void MensajeNoDialogo(const char* reason) noexcept;
 // The reason on standard error only.
 void RegistraError(const char* reason) noexcept;
+// The reason itself in an error message box captioned `titulo`, and on standard error.
+void MensajeError(const char* titulo, const char* reason) noexcept;
 
 // What an exception inside an entry point becomes.
 enum class Excepcion {
@@ -66,11 +68,19 @@ void EjecutaDialogo(const char* p1, const char* p2, bool directo = false) noexce
     }
 }
 
-// The entry point without arguments (the user's own reports): an exception reaches the host.
+// The entry point without arguments (the user's own reports). An exception (a table missing
+// or held by another station) is shown with its own reason under `titulo`: the host never
+// sees one, as it would take the host down.
 template <class Dialogo>
-void EjecutaSinArgumentos() {
-    vcl::FreePtr<Dialogo> dialogo(vcl::Create<Dialogo>(vcl::Application->MainForm()));
-    dialogo->ShowModal();
+void EjecutaSinArgumentos(const char* titulo) noexcept {
+    try {
+        vcl::FreePtr<Dialogo> dialogo(vcl::Create<Dialogo>(vcl::Application->MainForm()));
+        dialogo->ShowModal();
+    } catch (const std::exception& e) {
+        MensajeError(titulo, e.what());
+    } catch (...) {
+        MensajeError(titulo, "excepción desconocida");
+    }
 }
 
 }  // namespace reportes

@@ -391,10 +391,12 @@ int WriteCatalogues(const Chain& c, const std::filesystem::path& folder) {
     }
     {
         db::BatchWriter w = NewTable(folder, tables::RepUsr());
-        w.SetInteger(0, 1); w.Set(1, "Catálogo de tiendas propio"); w.Set(2, "T"); w.Set(3, "T");
-        w.Set(4, o.layoutFolder + "RTiendas.QR2"); w.Append();
-        w.SetInteger(0, 2); w.Set(1, "Lista de precios"); w.Set(2, "T"); w.Set(3, "F");
-        w.Set(4, o.layoutFolder + "RListPre.QR2"); w.Append();
+        // A layout of the user's own shipped as an example, on screen and in the menu; and
+        // one that prints at once, outside the menu.
+        w.SetInteger(0, 1); w.Set(1, "Ventas por tienda"); w.Set(2, "T"); w.Set(3, "T");
+        w.Set(4, o.layoutFolder + "UsrVentasTienda.QR2"); w.Append();
+        w.SetInteger(0, 2); w.Set(1, "Ventas por tienda impresas"); w.Set(2, "F"); w.Set(3, "F");
+        w.Set(4, o.layoutFolder + "UsrVentasTienda.QR2"); w.Append();
         done(w);
     }
     {

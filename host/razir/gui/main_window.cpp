@@ -1,6 +1,8 @@
 // The main window's menus and the call of an export.
 #include "host/razir/gui/main_window.h"
 
+#include "host/razir/gui/user_menu.h"
+
 #include "notes/editor/lienzo.h"
 #include "notes/editor/ntaedit.h"
 #include "platform/2_db/session.h"
@@ -51,6 +53,7 @@ TfrmRazir::TfrmRazir(vcl::TComponent* owner, ReportLibrary& library, std::string
             item->OnClick = [this, &entry](vcl::TObject*) { RunReport(entry); };
         }
     }
+    if (auto* caja = ItemOf("RReportesUsr"); caja && caja->Parent()) LlenaReportesUsr(*this, *caja->Parent(), library_);
 
     lblEmpresa = vcl::NewControl<vcl::TLabel>(this, "lblEmpresa");
     lblEmpresa->SetBounds(16, 16, 480, 16);
@@ -73,6 +76,8 @@ void TfrmRazir::RunReport(const ReportEntry& entry) {
     // The entry points catch everything themselves; the dialog they show is modal.
     if (entry.kind == EntryKind::NoArgs) {
         reinterpret_cast<NoArgsEntryPoint>(symbol)();
+        // The user may have marked or unmarked reports for the menu.
+        if (auto* item = ItemOf(entry.exportName); item && item->Parent()) LlenaReportesUsr(*this, *item->Parent(), library_);
         return;
     }
     reinterpret_cast<StoreEntryPoint>(symbol)(store_.c_str(), storeName_.c_str(), false);

@@ -207,6 +207,28 @@ TEST_F(SeguroEnTabla, ALockThatOutlastsTheWaitKeepsTheRecordAndSaysSo) {
     EXPECT_EQ(tabla_.RecordCount(), 1);
 }
 
+TEST_F(SeguroEnTabla, ADeleteThatOutlastsItsAttemptsKeepsTheRecordAndSaysSo) {
+    tabla_.Close();
+    tabla_.LockWaitMs = 20;
+    tabla_.Open();
+    tabla_.Append();
+    Fill(1, "Ventas del día");
+    tolmabase::PostSeguroEnTabla(tabla_);
+    auto holder = Lock(1500);
+    try {
+        tolmabase::BorraSeguroEnTabla(tabla_, 5);
+        ADD_FAILURE() << "deleted through a lock";
+    } catch (const db::EDatabaseError& e) {
+        EXPECT_EQ(e.Kind(), db::ErrorKind::Locked);
+        EXPECT_NE(std::string(e.what()).find("No se pudo borrar el registro de la tabla RepUsr después de 5 intentos"), std::string::npos) << e.what();
+    }
+    holder.join();
+    EXPECT_EQ(tabla_.RecordCount(), 1) << "the record stays";
+    tolmabase::BorraSeguroEnTabla(tabla_, 5);
+    EXPECT_EQ(tabla_.RecordCount(), 0);
+    EXPECT_NO_THROW(tolmabase::BorraSeguroEnTabla(tabla_, 5)) << "nothing to delete";
+}
+
 TEST_F(SeguroEnTabla, DuplicateKeyIsCancelledWithAClearError) {
     tabla_.Append();
     Fill(1, "Uno");

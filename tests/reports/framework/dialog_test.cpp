@@ -305,8 +305,16 @@ TEST_F(DialogBase, AnExceptionBecomesTheMessageTheEntryPointChose) {
                       "No es posible mostrar díalogo,\nbaje una o más de su aplicaciones que no esten en uso.");
         }
     }
-    // The entry without arguments has no handler: the host sees the exception.
-    EXPECT_THROW(reportes::EjecutaSinArgumentos<TfrmPrueba>(), std::runtime_error);
+    // The entry without arguments let the exception reach the host, which it takes down:
+    // now its own reason is shown under the entry's caption.
+    vcl::ScriptDriver driver(vcl::ParseScript(""));
+    {
+        vcl::DriverScope scope(driver);
+        EXPECT_NO_THROW(reportes::EjecutaSinArgumentos<TfrmPrueba>("Reportes del usuario"));
+    }
+    ASSERT_EQ(driver.Messages().size(), 1u);
+    EXPECT_EQ(driver.Messages()[0].request.text, "falla al construir");
+    EXPECT_EQ(driver.Messages()[0].request.caption, "Reportes del usuario");
 }
 
 }  // namespace

@@ -14,7 +14,12 @@
 #include <filesystem>
 #include <map>
 
+#include "host/razir/gui/user_menu.h"
+#include "platform/2_db/batch.h"
+#include "platform/2_db/session.h"
+#include "platform/2_db/table.h"
 #include "platform/2_vcl/application.h"
+#include "platform/6_schema/tables.h"
 #include "platform/5_desktop/desktop_driver.h"
 
 namespace razir::gui {
@@ -102,6 +107,61 @@ TEST(MainWindowTest, MenusGroupTheReportsAndCallTheExportsWithTheCurrentStore) {
     form->mnuSalir->Click();
     EXPECT_FALSE(form->Showing());
     EXPECT_EQ(driver.Window(*form), nullptr);
+}
+
+// The user's reports marked for the menu follow "Reportes del usuario..." and run by number;
+// what the user changes in the list shows in the menu as soon as the list closes.
+std::vector<int> userReportsRun;
+void FakeREjecutaReporteUsr(int numero) { userReportsRun.push_back(numero); }
+void FakeRReportesUsrUnmarksTheFirst() {
+    db::TTable t;
+    t.DatabaseName = "RazirWin10";
+    t.TableName = "RepUsr";
+    t.Open();
+    t.Edit();
+    t.FieldByName("VERENMENU").SetAsString("F");
+    t.Post();
+}
+
+class UserReportsLibrary : public ReportLibrary {
+public:
+    void* Find(std::string_view name) override {
+        if (name == "RReportesUsr") return reinterpret_cast<void*>(&FakeRReportesUsrUnmarksTheFirst);
+        if (name == "REjecutaReporteUsr") return reinterpret_cast<void*>(&FakeREjecutaReporteUsr);
+        return nullptr;
+    }
+};
+
+TEST(MainWindowTest, TheUsersReportsMarkedForTheMenuFollowTheirListAndRunByNumber) {
+    const auto folder = std::filesystem::temp_directory_path() / ("razir-gui-repusr-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    db::RegisterAlias("RazirWin10", folder.string());
+    {
+        db::BatchWriter w((folder / "RepUsr.DB").string(), tables::RepUsr());
+        w.Append({1, "Ventas por tienda", "T", "T", "/r/a.QR2"});
+        w.Append({2, "Fuera del menú", "T", "F", "/r/b.QR2"});
+        w.Append({3, "Existencias", "F", "T", "/r/c.QR2"});
+        w.Commit();
+    }
+    UserReportsLibrary library;
+    vcl::FreePtr<TfrmRazir> form(vcl::Create<TfrmRazir>(nullptr, library, "01", "Centro", "Abarrotes"));
+    auto captions = [&] {
+        std::vector<std::string> out;
+        vcl::TMenuItem* caja = form->ItemOf("RReportesUsr")->Parent();
+        for (int i = 0; i < caja->Count(); ++i)
+            if (caja->Items(i)->Name().rfind("mnuRepUsr", 0) == 0) out.push_back(caja->Items(i)->Caption());
+        return out;
+    };
+    EXPECT_EQ(captions(), (std::vector<std::string>{"-", "Ventas por tienda", "Existencias"}));
+    auto* existencias = dynamic_cast<vcl::TMenuItem*>(form->FindComponent("mnuRepUsr3"));
+    ASSERT_NE(existencias, nullptr);
+    existencias->Click();
+    EXPECT_EQ(userReportsRun, std::vector<int>{3});
+    form->ItemOf("RReportesUsr")->Click();
+    EXPECT_EQ(captions(), (std::vector<std::string>{"-", "Existencias"}));
+    form.reset();
+    db::UnregisterAlias("RazirWin10");
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace
