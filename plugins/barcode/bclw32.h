@@ -19,6 +19,9 @@ extern "C" {
 typedef struct BCLParametros {
     int32_t campo[24];
 } BCLParametros;
+#ifdef __cplusplus
+static_assert(sizeof(BCLParametros) == 96, "the parameter block is 96 bytes");
+#endif
 
 enum {
     BCL_UPCA = 1, BCL_UPCE, BCL_EANJAN13, BCL_EANJAN8, BCL_CODE39, BCL_EXT39, BCL_INT25,

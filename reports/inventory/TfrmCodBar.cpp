@@ -170,75 +170,83 @@ private:
 TfrmCodBar::TfrmCodBar(vcl::TComponent* owner)
     : TfrmEtiquetas(owner, "TfrmCodBar", kCaption, kAyuda, kArchivo, kTextos, CamposCodBar()) {
     // The shared controls in a narrower column, the advanced panel on its right.
-    gbProducto->SetBounds(8, 8, 290, 76);
-    edtProdIni->SetBounds(70, 18, 140, 23);
-    edtProdFin->SetBounds(70, 46, 140, 23);
-    if (auto* l = dynamic_cast<vcl::TControl*>(FindComponent("lblProdIni"))) l->SetBounds(10, 22, 56, 16);
-    if (auto* l = dynamic_cast<vcl::TControl*>(FindComponent("lblProdFin"))) l->SetBounds(10, 50, 56, 16);
-    edtLinea2->SetBounds(150, 90, 80, 23);
-    rgrpEtiqueta->SetBounds(8, 118, 190, 78);
+    gbProducto->SetBounds(4, 2, 300, 62);
+    edtProdIni->SetBounds(70, 14, 140, 21);
+    edtProdFin->SetBounds(70, 37, 140, 21);
+    if (auto* l = dynamic_cast<vcl::TControl*>(FindComponent("lblProdIni"))) l->SetBounds(10, 17, 56, 16);
+    if (auto* l = dynamic_cast<vcl::TControl*>(FindComponent("lblProdFin"))) l->SetBounds(10, 40, 56, 16);
+    edtLinea2->SetBounds(150, 68, 80, 21);
+    if (auto* l = dynamic_cast<vcl::TControl*>(FindComponent("lblLinea2"))) l->SetBounds(8, 71, 140, 16);
+    rgrpEtiqueta->SetBounds(4, 92, 180, 66);
     rgrpEtiqueta->SetItemIndex(NumeroFijo);
-    spnEtiqueta->SetBounds(206, 146, 90, 23);
+    spnEtiqueta->SetBounds(192, 120, 108, 21);
 
     cmbPrecios = vcl::NewControl<vcl::TComboBox>(this, "cmbPrecios");
     cmbPrecios->SetStyle(vcl::csDropDownList);
     for (const char* p : kPrecios) cmbPrecios->Items().Add(p);
     cmbPrecios->SetTabStop(true);
-    cmbPrecios->SetBounds(150, 202, 148, 23);
-    Etiqueta(this, "lblPrecios", kPrecio, cmbPrecios, 8, 202, 140);
+    cmbPrecios->SetBounds(150, 162, 154, 21);
+    Etiqueta(this, "lblPrecios", kPrecio, cmbPrecios, 8, 162, 140);
     cmbCodigo = vcl::NewControl<vcl::TComboBox>(this, "cmbCodigo");
     cmbCodigo->SetStyle(vcl::csDropDownList);
     for (const char* c : kCodigos) cmbCodigo->Items().Add(c);
     cmbCodigo->SetTabStop(true);
-    cmbCodigo->SetBounds(150, 230, 148, 23);
-    Etiqueta(this, "lblCodigo", kCodigo, cmbCodigo, 8, 230, 140);
+    cmbCodigo->SetBounds(150, 186, 154, 21);
+    Etiqueta(this, "lblCodigo", kCodigo, cmbCodigo, 8, 186, 140);
 
     auto* grpIncluye = vcl::NewControl<vcl::TGroupBox>(this, "grpIncluye");
     grpIncluye->SetCaption(kIncluye);
-    grpIncluye->SetBounds(8, 258, 290, 44);
+    grpIncluye->SetBounds(4, 210, 300, 42);
     chkDescripcion = vcl::NewControl<vcl::TCheckBox>(grpIncluye, "chkDescripcion");
     chkDescripcion->SetCaption(kDescripcion);
     chkDescripcion->SetTabStop(true);
-    chkDescripcion->SetBounds(10, 18, 92, 20);
+    chkDescripcion->SetBounds(8, 16, 92, 20);
     chkImpuestos = vcl::NewControl<vcl::TCheckBox>(grpIncluye, "chkImpuestos");
     chkImpuestos->SetCaption(kImpuestos);
     chkImpuestos->SetTabStop(true);
-    chkImpuestos->SetBounds(104, 18, 84, 20);
+    chkImpuestos->SetBounds(100, 16, 84, 20);
     btnAvanzado = vcl::NewControl<vcl::TButton>(grpIncluye, "btnAvanzado");
     btnAvanzado->SetCaption(kAvanzado);
     btnAvanzado->SetHint(kHintAvanzado);
     btnAvanzado->SetShowHint(true);
     btnAvanzado->SetTabStop(true);
-    btnAvanzado->SetBounds(192, 14, 92, 25);
+    btnAvanzado->SetBounds(192, 12, 100, 23);
     btnAvanzado->OnClick = [this](vcl::TObject* s) { btnAvanzadoClick(s); };
 
     grpDatos = vcl::NewControl<vcl::TGroupBox>(this, "grpDatos");
-    grpDatos->SetBounds(306, 8, 244, 294);
+    grpDatos->SetBounds(310, 2, 240, 280);
     cmbHuman = vcl::NewControl<vcl::TComboBox>(this, "cmbHuman");
     cmbHuman->SetStyle(vcl::csDropDownList);
     for (const char* p : kPosiciones) cmbHuman->Items().Add(p);
     cmbHuman->SetTabStop(true);
-    cmbHuman->SetBounds(316, 40, 224, 23);
-    lblHuman = Etiqueta(this, "lblHuman", kHuman, cmbHuman, 316, 18, 224);
+    cmbHuman->SetBounds(320, 34, 220, 21);
+    lblHuman = Etiqueta(this, "lblHuman", kHuman, cmbHuman, 320, 10, 220);
     edtClave = vcl::NewControl<vcl::TEdit>(this, "edtClave");
     edtClave->SetText(kClaveInicial);
     edtClave->SetTabStop(true);
-    edtClave->SetBounds(316, 92, 140, 23);
-    lblClave = Etiqueta(this, "lblClave", kClave, edtClave, 316, 70, 140);
+    edtClave->SetBounds(320, 80, 140, 21);
+    lblClave = Etiqueta(this, "lblClave", kClave, edtClave, 320, 58, 140);
     btnPrevio = vcl::NewControl<vcl::TButton>(this, "btnPrevio");
     btnPrevio->SetCaption(kPrevio);
     btnPrevio->SetTabStop(true);
-    btnPrevio->SetBounds(464, 91, 76, 25);
+    btnPrevio->SetBounds(466, 79, 74, 23);
     btnPrevio->OnClick = [this](vcl::TObject* s) { btnPrevioClick(s); };
     Grafico = vcl::NewControl<vcl::TPaintBox>(this, "Grafico");
-    Grafico->SetBounds(332, 128, 192, 115);  // 2 x 1.2 in. at 96 pixels per inch
-    auto* lblMuestra = Etiqueta(this, "lblMuestra", kMuestra, nullptr, 316, 250, 224);
+    Grafico->SetBounds(334, 110, 192, 115);  // 2 x 1.2 in. at 96 pixels per inch
+    auto* lblMuestra = Etiqueta(this, "lblMuestra", kMuestra, nullptr, 320, 232, 224);
     lblMuestra->SetHint(kHintMuestra);
     lblMuestra->SetShowHint(true);
 
-    edtReporte->SetBounds(8, 330, 290, 23);
-    if (auto* l = dynamic_cast<vcl::TControl*>(FindComponent("lblReporte"))) l->SetBounds(8, 310, 200, 16);
-    ColocaBotones(362);
+    edtReporte->SetBounds(120, 256, 184, 21);
+    if (auto* l = dynamic_cast<vcl::TControl*>(FindComponent("lblReporte"))) l->SetBounds(8, 259, 110, 16);
+    // The four buttons narrower, in one row at the foot of the 312-pixel form.
+    int izquierda = 4;
+    for (auto* b : {btnPreview, btnImprimir, btnCancelar, btnAyuda}) {
+        b->SetBounds(izquierda, 282, 70, 23);
+        izquierda += 76;
+    }
+    SetWidth(kAnchoNormal);
+    SetHeight(kAlto);
 
     // Every band of the labels fills its six cells; the framework owns the other events.
     rppdlg->BandBeforePrint = [this](report::Band& b, bool& imprime) { BandaAntesDeImprimir(b, imprime); };
