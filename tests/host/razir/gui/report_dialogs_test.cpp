@@ -13,6 +13,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QTableWidget>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -135,12 +136,18 @@ TEST_F(ReportDialogs, EveryDialogThatExistsOpensAndClosesThroughTheDesktop) {
                 QWidget* window = driver_.Window(*dialog);
                 ASSERT_NE(window, nullptr);
                 caption = window->windowTitle().toStdString();
-                auto* preview = qobject_cast<QPushButton*>(W("btnPreview"));
-                ASSERT_NE(preview, nullptr);
-                EXPECT_EQ(preview->text(), "&Preliminar");
-                EXPECT_EQ(preview->toolTip(), "Vista preliminar del reporte");
-                EXPECT_TRUE(driver_.SavePicture(dialog, shots + "/" + entry.exportName + ".png"));
+                // Escape first, so a failed expectation below cannot leave the dialog open.
+                const bool saved = driver_.SavePicture(dialog, shots + "/" + entry.exportName + ".png");
+                auto* preview = qobject_cast<QAbstractButton*>(W("btnPreview"));
+                const QString text = preview ? preview->text() : QString();
+                const QString tip = preview ? preview->toolTip() : QString();
+                const bool toolButton = qobject_cast<QToolButton*>(preview) != nullptr;
                 QTest::keyClick(KeyTarget(), Qt::Key_Escape);
+                EXPECT_TRUE(saved);
+                ASSERT_NE(preview, nullptr);
+                // The user reports' list has Preliminar on its tool bar, named by its hint.
+                if (!toolButton) EXPECT_EQ(text, "&Preliminar");
+                EXPECT_EQ(tip, "Vista preliminar del reporte");
             });
             RunFromMenu(entry.exportName, p);
             EXPECT_EQ(Dialog(), nullptr) << "Escape closed the dialog";
