@@ -33,11 +33,12 @@ function(razir_ship target folder)
   endif()
 endfunction()
 
-# razir_test(NAME SOURCES ... [LIBS ...])
+# razir_test(NAME SOURCES ... [LIBS ...] [PROPERTIES ...])
 # A GoogleTest executable whose cases CTest lists one by one. Tests run in their own build
-# folder and find fixtures through RAZIR_FIXTURES.
+# folder and find fixtures through RAZIR_FIXTURES. PROPERTIES are further test properties of
+# every case (a fixture, labels).
 function(razir_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main Threads::Threads)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
@@ -45,5 +46,5 @@ function(razir_test name)
     RAZIR_FIXTURES="${CMAKE_SOURCE_DIR}/tests/fixtures"
     RAZIR_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     RAZIR_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ${ARG_PROPERTIES})
 endfunction()

@@ -131,13 +131,13 @@ bool TDataSet::LoadRow(long p) {
         const long start = (p < c.winStart) ? std::max(0L, p - kWindow + 1) : p;
         c.primed = false;
         if (c.q.offsetable) {
-            c.live = detail::Statement(*c.conn, c.q.sql + " LIMIT -1 OFFSET ?");
+            c.live = detail::Stmt(*c.conn, c.q.sql + c.conn->OffsetClause());
             c.live.BindAll(c.q.binds);
             c.live.Bind(static_cast<int>(c.q.binds.size()) + 1, Value(static_cast<long long>(start)));
             c.liveNext = start;
         } else {
             if (!TakePrimed(c.live)) {
-                c.live = detail::Statement(*c.conn, c.q.sql);
+                c.live = detail::Stmt(*c.conn, c.q.sql);
                 c.live.BindAll(c.q.binds);
             } else {
                 c.primed = true;
@@ -167,13 +167,13 @@ bool TDataSet::LoadRow(long p) {
     }
     if (c.liveDone) {
         // Reading is over: let go of the statement so the file's shared lock goes with it.
-        c.live = detail::Statement();
+        c.live = detail::Stmt();
         c.count = c.liveNext;
     }
     return p >= c.winStart && p < c.winStart + static_cast<long>(c.window.size());
 }
 
-bool TDataSet::TakePrimed(detail::Statement&) { return false; }
+bool TDataSet::TakePrimed(detail::Stmt&) { return false; }
 
 void TDataSet::ResolvePending() {
     if (!pending_) return;
@@ -309,7 +309,7 @@ long TDataSet::RecordCount() {
     CheckActive();
     auto& c = *cur_;
     if (c.count < 0) {
-        detail::Statement st(*c.conn, c.q.countSql);
+        detail::Stmt st(*c.conn, c.q.countSql);
         st.BindAll(c.q.binds);
         c.count = st.Step() ? static_cast<long>(st.Column(0).ToInteger()) : 0;
     }

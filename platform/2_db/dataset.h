@@ -23,7 +23,7 @@
 namespace db {
 
 namespace detail {
-class Statement;
+class Stmt;
 struct CursorState;
 struct Row;
 struct CursorSql;
@@ -137,7 +137,7 @@ protected:
     virtual void MasterScrolled(TDataSet&) {}
     // A query hands over the statement it already stepped once to learn its columns, so
     // opening does not run it twice; the statement stands on the first row.
-    virtual bool TakePrimed(detail::Statement& out);
+    virtual bool TakePrimed(detail::Stmt& out);
 
     void SetFields(const std::vector<FieldDef>& defs);
     void CheckActive() const;

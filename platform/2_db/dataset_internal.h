@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/2_db/sqlite_internal.h"
+#include "platform/2_db/driver_internal.h"
 
 namespace db::detail {
 
@@ -24,9 +24,9 @@ struct CursorSql {
 };
 
 struct CursorState {
-    std::shared_ptr<Connection> conn;
+    std::shared_ptr<Link> conn;
     CursorSql q;
-    Statement live;
+    Stmt live;
     long liveNext = 0;  // position of the row the live statement yields next
     bool liveDone = true;
     bool primed = false;  // the live statement already stands on row liveNext
@@ -36,7 +36,7 @@ struct CursorState {
     int columns = 0;  // value columns (without the rowid)
 
     void Invalidate() {
-        live = Statement();
+        live = Stmt();
         liveDone = true;
         primed = false;
         window.clear();

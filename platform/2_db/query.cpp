@@ -13,7 +13,9 @@
 
 #include "platform/2_db/dataset_internal.h"
 #include "platform/2_db/names.h"
+#include "platform/2_db/pg_internal.h"
 #include "platform/2_db/session.h"
+#include "platform/2_db/sqlite_internal.h"
 #include "platform/2_db/translate.h"
 
 namespace db {
@@ -120,14 +122,60 @@ TQuery::~TQuery() {
     }
 }
 
+// On PostgreSQL every table is one of the database's (a per-day file a subquery of its kind's
+// table), so the statement runs where the data are, on a connection of its own.
+void TQuery::PreparePostgres(const std::string& conninfo, const std::string& text,
+                             const std::vector<std::string>& written, const std::string& subject) {
+    auto link = std::make_shared<detail::PgLink>(conninfo, subject.empty() ? Name : subject);
+    std::map<std::string, TableTarget> targets;
+    std::map<std::string, std::set<std::string>> tableColumns;
+    std::map<std::string, FieldType> types;
+    for (const auto& table : written) {
+        std::string name = table;
+        if (name.size() > 1 && name[0] == ':') name = name.substr(name.find(':', 1) + 1);
+        detail::PgSource src = detail::PgOpenSource(*link, name, false);
+        TableTarget target{"", detail::PgTableName(name)};
+        if (src.dayFile) target.sql = src.from;
+        for (const auto& f : src.def.fields) {
+            types.emplace(FoldName(f.name), f.type);
+            tableColumns[FoldName(table)].insert(FoldName(f.name));
+        }
+        targets[FoldName(table)] = target;
+    }
+    TranslateContext ctx;
+    ctx.resolve = [&](const std::string& name) {
+        auto it = targets.find(FoldName(name));
+        if (it == targets.end()) return TableTarget{"", detail::PgTableName(name)};
+        return it->second;
+    };
+    ctx.columnTypes = types;
+    ctx.tableColumns = tableColumns;
+    ctx.postgres = true;
+    Translate(text, ctx);
+    Cursor().conn = link;
+}
+
+void TQuery::Translate(const std::string& text, const TranslateContext& ctx) {
+    Translation tr = TranslateSql(text, ctx);
+    translated_ = tr.sql;
+    Params.Ensure(tr.params);
+    paramNames_ = tr.params;
+    paramColumns_ = tr.paramColumns;
+    BindParams();
+}
+
 GCC12_FALSE_RESTRICT_BEGIN
 void TQuery::Prepare() {
     const std::string text = SQL.Text();
-    const std::string folder = DatabaseName.empty() ? std::string() : DatabaseFolder(DatabaseName);
     const std::vector<std::string> written = ReferencedTables(text);
     // Messages name the tables: a lock reads "La tabla V012905H.DB está en uso".
     std::string subject;
     for (const auto& w : written) subject += (subject.empty() ? "" : ", ") + w;
+    if (const std::string info = DatabaseName.empty() ? std::string() : DatabaseConnection(DatabaseName); !info.empty()) {
+        PreparePostgres(info, text, written, subject);
+        return;
+    }
+    const std::string folder = DatabaseName.empty() ? std::string() : DatabaseFolder(DatabaseName);
     auto conn = std::make_shared<detail::Connection>(":memory:", true, LockWaitMs, subject.empty() ? Name : subject);
 
     std::map<std::string, TableTarget> targets;  // by folded name as written
@@ -185,13 +233,7 @@ void TQuery::Prepare() {
     };
     ctx.columnTypes = types;
     ctx.tableColumns = tableColumns;
-    Translation tr = TranslateSql(text, ctx);
-    translated_ = tr.sql;
-
-    Params.Ensure(tr.params);
-    paramNames_ = tr.params;
-    paramColumns_ = tr.paramColumns;
-    BindParams();
+    Translate(text, ctx);
     Cursor().conn = conn;
 }
 GCC12_FALSE_RESTRICT_END
@@ -224,12 +266,12 @@ void TQuery::OpenSource() {
     // Fields from the statement's columns; an expression column takes its type from the
     // first row's value.
     auto& conn = *Cursor().conn;
-    detail::Statement st(conn, translated_);
+    detail::Stmt st(conn, translated_);
+    st.BindAll(binds_);
     if (st.ColumnCount() == 0) {
         Cursor().conn.reset();
         throw EDatabaseError("La consulta no devuelve registros; use ExecSQL", ErrorKind::Syntax);
     }
-    st.BindAll(binds_);
     const bool row = st.Step();
     std::vector<FieldDef> defs;
     for (int k = 0; k < st.ColumnCount(); ++k) {
@@ -247,10 +289,10 @@ void TQuery::OpenSource() {
         defs.push_back(f);
     }
     SetFields(defs);
-    if (row) primed_ = std::make_unique<detail::Statement>(std::move(st));
+    if (row) primed_ = std::make_unique<detail::Stmt>(std::move(st));
 }
 
-bool TQuery::TakePrimed(detail::Statement& out) {
+bool TQuery::TakePrimed(detail::Stmt& out) {
     // Only the unfiltered statement is the one that was stepped.
     if (!primed_ || Filtered()) {
         primed_.reset();
@@ -282,11 +324,11 @@ long TQuery::ExecSQL() {
     Prepare();
     auto conn = Cursor().conn;
     Cursor().conn.reset();
-    detail::Statement st(*conn, translated_);
+    detail::Stmt st(*conn, translated_);
     st.BindAll(binds_);
     while (st.Step()) {
     }
-    return sqlite3_changes(conn->Handle());
+    return static_cast<long>(conn->Changes());
 }
 
 void TQuery::MasterScrolled(TDataSet& master) {

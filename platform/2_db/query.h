@@ -14,6 +14,8 @@
 
 namespace db {
 
+struct TranslateContext;
+
 // The lines of a query's SQL; every change closes the query and re-reads parameter names.
 class TSqlLines {
 public:
@@ -60,16 +62,19 @@ protected:
     void BuildCursorSql(detail::CursorSql& out, const std::string& filterSql,
                         const std::vector<Value>& filterBinds) override;
     void MasterScrolled(TDataSet& master) override;
-    bool TakePrimed(detail::Statement& out) override;
+    bool TakePrimed(detail::Stmt& out) override;
 
 private:
     void Prepare();     // attaches the files, translates, binds values
+    void PreparePostgres(const std::string& conninfo, const std::string& text,
+                         const std::vector<std::string>& written, const std::string& subject);
     void BindParams();  // values for the parameters, from themselves or the master
+    void Translate(const std::string& text, const TranslateContext& ctx);  // then binds
     std::string translated_;
     std::vector<Value> binds_;
     std::vector<std::string> paramNames_;                 // of ?1, ?2, ...
     std::vector<std::optional<FieldType>> paramColumns_;  // the column each one meets
-    std::unique_ptr<detail::Statement> primed_;  // stepped once by OpenSource
+    std::unique_ptr<detail::Stmt> primed_;  // stepped once by OpenSource
 };
 
 }  // namespace db

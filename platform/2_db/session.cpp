@@ -39,12 +39,39 @@ bool AliasExists(const std::string& alias) {
     return Reg().aliases.count(FoldName(alias)) > 0;
 }
 
+bool IsConnectionString(const std::string& text) {
+    const std::string f = FoldName(text.substr(0, 11));
+    return f.rfind("postgresql:", 0) == 0 || f.rfind("postgres://", 0) == 0;
+}
+
+namespace {
+
+// What a name registered or written stands for, before telling folders from databases.
+std::string Target(const std::string& databaseName) {
+    std::lock_guard lock(Reg().mutex);
+    const std::string key = FoldName(databaseName);
+    if (auto it = Reg().databases.find(key); it != Reg().databases.end()) return it->second;
+    if (auto it = Reg().aliases.find(key); it != Reg().aliases.end()) return it->second;
+    return databaseName;
+}
+
+}  // namespace
+
+std::string DatabaseConnection(const std::string& databaseName) {
+    const std::string target = Target(databaseName);
+    if (!IsConnectionString(target)) return "";
+    // libpq reads URIs itself; the keyword form loses its prefix.
+    if (target.find("://") != std::string::npos) return target;
+    return target.substr(target.find(':') + 1);
+}
+
 std::string DatabaseFolder(const std::string& databaseName) {
     {
-        std::lock_guard lock(Reg().mutex);
-        const std::string key = FoldName(databaseName);
-        if (auto it = Reg().databases.find(key); it != Reg().databases.end()) return it->second;
-        if (auto it = Reg().aliases.find(key); it != Reg().aliases.end()) return it->second;
+        const std::string target = Target(databaseName);
+        if (IsConnectionString(target))
+            throw EDatabaseError("La base de datos " + databaseName + " es PostgreSQL y no tiene carpeta de datos",
+                                 ErrorKind::NotFound);
+        if (target != databaseName || AliasExists(databaseName)) return target;
     }
     std::error_code ec;
     if (!databaseName.empty() && std::filesystem::is_directory(databaseName, ec)) return databaseName;
@@ -55,6 +82,8 @@ std::string DatabaseFolder(const std::string& databaseName) {
 
 std::string TSession::NetDir() const {
     if (!NetFileDir.empty()) return NetFileDir;
+    // A database has no folder: the per-day files are its tables, named through the alias.
+    if (!DatabaseConnection("RazirWin10").empty()) return Target("RazirWin10");
     try {
         return DatabaseFolder("RazirWin10");
     } catch (const EDatabaseError&) {

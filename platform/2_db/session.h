@@ -7,15 +7,24 @@
 
 namespace db {
 
-// Maps an alias to a data folder; the application calls it once from its configuration
+// Maps an alias to a data folder, or to a PostgreSQL database when `folder` is a connection
+// string (IsConnectionString); the application calls it once from its configuration
 // (RegisterAlias("RazirWin10", folder)). Registering again replaces the folder.
 void RegisterAlias(const std::string& alias, const std::string& folder);
 void UnregisterAlias(const std::string& alias);
 bool AliasExists(const std::string& alias);
 
 // The folder a DatabaseName stands for: an open TDatabase of that name, then an alias, then
-// an existing folder path. Raises EDatabaseError "No existe el alias <name>" otherwise.
+// an existing folder path. Raises EDatabaseError "No existe el alias <name>" otherwise, and
+// when the name stands for a PostgreSQL database (which has no folder).
 std::string DatabaseFolder(const std::string& databaseName);
+
+// "postgresql://..." or "postgres://..." (a libpq URI), or "postgresql:" followed by libpq's
+// keyword=value pairs ("postgresql:host=/srv/pg dbname=central"); case-blind prefix.
+bool IsConnectionString(const std::string& text);
+// The libpq connection string a DatabaseName stands for (an alias or database name that
+// points at PostgreSQL, or a connection string itself); "" when it stands for a folder.
+std::string DatabaseConnection(const std::string& databaseName);
 
 // The host's named session. NetFileDir is the network-control folder where the reports look
 // for the per-day files; it defaults to the folder of alias "RazirWin10" when left empty.

@@ -48,6 +48,8 @@ void Connection::Exec(const std::string& sql) {
     if (rc != SQLITE_OK) Raise(rc, db_, name_);
 }
 
+std::unique_ptr<Rows> Connection::Prepare(const std::string& sql) { return std::make_unique<Statement>(*this, sql); }
+
 Statement::Statement(Connection& conn, const std::string& sql) : conn_(&conn) {
     int rc = sqlite3_prepare_v2(conn.Handle(), sql.c_str(), static_cast<int>(sql.size()), &stmt_, nullptr);
     if (rc != SQLITE_OK) {

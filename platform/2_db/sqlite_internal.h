@@ -1,6 +1,7 @@
 // RAII over the SQLite C API for the data layer's own .cpp files: a connection, a prepared
-// statement, binding and reading db::Value. Nothing outside platform/2_db includes this file,
-// so sqlite3.h never reaches the rest of the tree.
+// statement, binding and reading db::Value; the SQLite side of the driver interface
+// (driver_internal.h). Nothing outside platform/2_db includes this file, so sqlite3.h never
+// reaches the rest of the tree.
 #pragma once
 
 #include <sqlite3.h>
@@ -9,27 +10,32 @@
 #include <string>
 #include <vector>
 
+#include "platform/2_db/driver_internal.h"
 #include "platform/2_db/error.h"
 #include "platform/2_db/value.h"
 
 namespace db::detail {
 
-class Connection {
+class Connection final : public Link {
 public:
     // Opens (creating when asked) one table file with the journal and LIKE settings every
     // connection of the layer uses; ":memory:" for a query's scratch connection.
     // `name` is the table as messages name it.
     Connection(const std::string& path, bool create, int busyMs = 3000, std::string name = "");
-    ~Connection();
+    ~Connection() override;
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
     sqlite3* Handle() const { return db_; }
     // Runs statements that return no rows; raises EDatabaseError naming the table.
-    void Exec(const std::string& sql);
+    void Exec(const std::string& sql) override;
     std::string LastError() const { return sqlite3_errmsg(db_); }
     const std::string& Path() const { return path_; }
-    const std::string& Name() const { return name_; }
+    const std::string& Name() const override { return name_; }
+    Engine Kind() const override { return Engine::Sqlite; }
+    std::unique_ptr<Rows> Prepare(const std::string& sql) override;
+    long long Changes() override { return sqlite3_changes(db_); }
+    const char* OffsetClause() const override { return " LIMIT -1 OFFSET ?"; }
 
 private:
     sqlite3* db_ = nullptr;
@@ -37,11 +43,11 @@ private:
     std::string name_;
 };
 
-class Statement {
+class Statement final : public Rows {
 public:
     Statement() = default;
     Statement(Connection& conn, const std::string& sql);
-    ~Statement();
+    ~Statement() override;
     Statement(Statement&& o) noexcept : stmt_(o.stmt_), conn_(o.conn_) { o.stmt_ = nullptr; }
     Statement& operator=(Statement&& o) noexcept;
     Statement(const Statement&) = delete;
@@ -49,15 +55,15 @@ public:
 
     bool Valid() const { return stmt_ != nullptr; }
     sqlite3_stmt* Handle() const { return stmt_; }
-    void Bind(int index, const Value& v);  // 1-based
+    void Bind(int index, const Value& v) override;  // 1-based
     void BindAll(const std::vector<Value>& values, int first = 1);
     // Steps once: true with a row, false when done; raises on error.
-    bool Step();
+    bool Step() override;
     void Reset();
-    int ColumnCount() const { return sqlite3_column_count(stmt_); }
-    std::string ColumnName(int i) const;
-    std::string ColumnDeclType(int i) const;
-    Value Column(int i) const;
+    int ColumnCount() const override { return sqlite3_column_count(stmt_); }
+    std::string ColumnName(int i) const override;
+    std::string ColumnDeclType(int i) const override;
+    Value Column(int i) const override;
 
 private:
     sqlite3_stmt* stmt_ = nullptr;

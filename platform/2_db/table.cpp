@@ -14,7 +14,9 @@
 
 #include "platform/2_db/dataset_internal.h"
 #include "platform/2_db/names.h"
+#include "platform/2_db/pg_internal.h"
 #include "platform/2_db/session.h"
+#include "platform/2_db/sqlite_internal.h"
 
 namespace db {
 namespace {
@@ -90,21 +92,34 @@ TTable::~TTable() {
     }
 }
 
+std::string TTable::Connection() const {
+    return DatabaseName.empty() ? std::string() : DatabaseConnection(DatabaseName);
+}
+
 std::string TTable::FileName() const {
+    if (!Connection().empty()) return TableName;
     std::string folder;
     if (!DatabaseName.empty()) folder = DatabaseFolder(DatabaseName);
     return ResolveTableFile(folder, TableName);
 }
 
 bool TTable::Exists() const {
+    if (const std::string info = Connection(); !info.empty()) {
+        detail::PgLink link(info, TableName);
+        return detail::PgExists(link, TableName);
+    }
     std::error_code ec;
     return std::filesystem::is_regular_file(FileName(), ec);
 }
 
-std::string TTable::Quoted() const { return QuoteIdent(stem_); }
+std::string TTable::Quoted() const { return from_.empty() ? QuoteIdent(stem_) : from_; }
+
+void TTable::CheckWritable() const {
+    if (ReadOnly || dayFile_) throw EDatabaseError("La tabla " + TableName + " es de sólo lectura");
+}
 
 void TTable::ReadDefinition() {
-    auto& conn = *Cursor().conn;
+    auto& conn = static_cast<detail::Connection&>(*Cursor().conn);
     stem_ = TableOf(conn);
     std::vector<FieldDef> defs;
     std::vector<std::pair<int, std::string>> pk;
@@ -146,7 +161,30 @@ void TTable::ReadDefinition() {
 
 TableDef TTable::Definition() const { return TableDef{TableName, FieldDefs, IndexDefs}; }
 
+void TTable::OpenPostgres(const std::string& conninfo) {
+    auto link = std::make_shared<detail::PgLink>(conninfo, TableName);
+    // The advisory lock stands for the open as the flock does for a file; it goes when the
+    // connection closes.
+    if (!detail::PgLockTable(*link, TableName, Exclusive, Exclusive ? kExclusiveWaitMs : LockWaitMs))
+        throw EDatabaseError("La tabla " + TableName + " está en uso", ErrorKind::Locked);
+    detail::PgSource src = detail::PgOpenSource(*link, TableName, true);
+    stem_ = detail::PgTableName(TableName);
+    dayFile_ = src.dayFile;
+    from_ = src.dayFile ? src.from + " AS " + QuoteIdent(stem_) : src.from;
+    fileIndexes_ = src.def.indexes;
+    FieldDefs = src.def.fields;
+    IndexDefs = fileIndexes_;
+    SetFields(FieldDefs);
+    Cursor().conn = link;
+}
+
 void TTable::OpenSource() {
+    from_.clear();
+    dayFile_ = false;
+    if (const std::string info = Connection(); !info.empty()) {
+        OpenPostgres(info);
+        return;
+    }
     const std::string path = FileName();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
@@ -254,7 +292,7 @@ KeyCmp Compare(const std::vector<Key>& keys, const std::vector<Value>& values, b
             const bool smaller = (less != keys[i].desc);  // the column value must be smaller
             std::string cmp;
             if (values[i].IsNull()) {
-                cmp = smaller ? "0" : QuoteIdent(keys[i].field) + " IS NOT NULL";
+                cmp = smaller ? "1=0" : QuoteIdent(keys[i].field) + " IS NOT NULL";
             } else {
                 cmp = smaller ? "(" + QuoteIdent(keys[i].field) + " IS NULL OR " + col(i) + " < ?)"
                               : "(" + QuoteIdent(keys[i].field) + " IS NOT NULL AND " + col(i) + " > ?)";
@@ -262,12 +300,12 @@ KeyCmp Compare(const std::vector<Key>& keys, const std::vector<Value>& values, b
             }
             term += (term.empty() ? "" : " AND ") + cmp;
         }
-        if (term.empty()) term = "1";
+        if (term.empty()) term = "1=1";
         terms.push_back("(" + term + ")");
         out.binds.insert(out.binds.end(), b.begin(), b.end());
     }
     if (terms.empty()) {
-        out.sql = "0";
+        out.sql = "1=0";
         return out;
     }
     out.sql = "(";
@@ -295,9 +333,12 @@ void TTable::BuildCursorSql(detail::CursorSql& out, const std::string& filterSql
         where += (where.empty() ? "" : " AND ") + ("(" + filterSql + ")");
         binds.insert(binds.end(), filterBinds.begin(), filterBinds.end());
     }
+    // Null comes first in an ascending key, as SQLite orders it; PostgreSQL is told so.
+    const bool pg = Cursor().conn && Cursor().conn->Kind() == detail::Engine::Postgres;
     std::string order;
     for (const auto& k : OrderKeys())
-        order += QuoteIdent(k.field) + (k.nocase ? " COLLATE NOCASE" : "") + (k.desc ? " DESC" : "") + ", ";
+        order += QuoteIdent(k.field) + (k.nocase ? " COLLATE NOCASE" : "") + (k.desc ? " DESC" : "") +
+                 (pg ? (k.desc ? " NULLS LAST" : " NULLS FIRST") : "") + ", ";
     order += "rowid";
     const std::string from = " FROM " + Quoted() + (where.empty() ? "" : " WHERE " + where);
     out.sql = "SELECT " + cols + "rowid" + from + " ORDER BY " + order;
@@ -324,7 +365,7 @@ long TTable::CountBefore(const std::vector<OrderKey>& keys, const std::vector<Va
     // The cursor's own WHERE (range and filter) applies: positions count visible rows only.
     std::string sql = c.q.countSql;
     sql += (sql.find(" WHERE ") == std::string::npos ? " WHERE " : " AND ") + cmp.sql;
-    detail::Statement st(*c.conn, sql);
+    detail::Stmt st(*c.conn, sql);
     st.BindAll(c.q.binds);
     st.BindAll(cmp.binds, static_cast<int>(c.q.binds.size()) + 1);
     return st.Step() ? static_cast<long>(st.Column(0).ToInteger()) : 0;
@@ -334,12 +375,12 @@ long TTable::PositionOfRowid(std::int64_t rowid) {
     auto keys = OrderKeys();
     std::string cols;
     for (const auto& k : keys) cols += QuoteIdent(k.field) + ", ";
-    detail::Statement st(*Cursor().conn, "SELECT " + cols + "rowid FROM " + Quoted() + " WHERE rowid = ?");
+    detail::Stmt st(*Cursor().conn, "SELECT " + cols + "rowid FROM " + Quoted() + " WHERE rowid = ?");
     st.Bind(1, Value(static_cast<long long>(rowid)));
     if (!st.Step()) return -1;
     std::vector<Value> values;
     for (size_t k = 0; k <= keys.size(); ++k) values.push_back(st.Column(static_cast<int>(k)));
-    st = detail::Statement();
+    st = detail::Stmt();
     keys.push_back({"rowid"});
     return CountBefore(keys, values, false);
 }
@@ -347,7 +388,7 @@ long TTable::PositionOfRowid(std::int64_t rowid) {
 bool TTable::FetchRowid(std::int64_t rowid, detail::Row& out) {
     std::string cols;
     for (const auto& f : FieldDefs) cols += QuoteIdent(f.name) + ", ";
-    detail::Statement st(*Cursor().conn, "SELECT " + cols + "rowid FROM " + Quoted() + " WHERE rowid = ?");
+    detail::Stmt st(*Cursor().conn, "SELECT " + cols + "rowid FROM " + Quoted() + " WHERE rowid = ?");
     st.Bind(1, Value(static_cast<long long>(rowid)));
     if (!st.Step()) return false;
     out.values.clear();
@@ -377,11 +418,11 @@ bool TTable::FindKey(const std::vector<Value>& keyValues) {
     const std::string from = c.q.countSql.substr(std::string("SELECT COUNT(*)").size());
     std::string order = c.q.sql.substr(c.q.sql.rfind(" ORDER BY "));
     std::string sql = "SELECT rowid" + from + (from.find(" WHERE ") == std::string::npos ? " WHERE " : " AND ") + cond + order + " LIMIT 1";
-    detail::Statement st(*c.conn, sql);
+    detail::Stmt st(*c.conn, sql);
     st.BindAll(binds);
     if (!st.Step()) return false;
     const std::int64_t rowid = st.Column(0).ToInteger();
-    st = detail::Statement();
+    st = detail::Stmt();
     GotoPosition(PositionOfRowid(rowid));
     return true;
 }
@@ -435,7 +476,7 @@ void TTable::SetIndexFieldNames(const std::string& names) {
 }
 
 std::int64_t TTable::InsertRecord(const std::vector<Value>& row) {
-    if (ReadOnly) throw EDatabaseError("La tabla " + TableName + " es de sólo lectura");
+    CheckWritable();
     auto& c = Cursor();
     c.Invalidate();
     std::string cols, vals;
@@ -449,29 +490,31 @@ std::int64_t TTable::InsertRecord(const std::vector<Value>& row) {
             binds.push_back(row[k]);
         }
     }
-    detail::Statement st(*c.conn, "INSERT INTO " + Quoted() + " (" + cols + ") VALUES (" + vals + ")");
+    const bool pg = c.conn->Kind() == detail::Engine::Postgres;
+    detail::Stmt st(*c.conn, "INSERT INTO " + Quoted() + " (" + cols + ") VALUES (" + vals + ")" + (pg ? " RETURNING rowid" : ""));
     st.BindAll(binds);
-    st.Step();
-    return sqlite3_last_insert_rowid(c.conn->Handle());
+    const bool returned = st.Step();
+    if (pg) return returned ? st.Column(0).ToInteger() : 0;
+    return sqlite3_last_insert_rowid(static_cast<detail::Connection&>(*c.conn).Handle());
 }
 
 void TTable::UpdateRecord(std::int64_t rowid, const std::vector<Value>& row) {
-    if (ReadOnly) throw EDatabaseError("La tabla " + TableName + " es de sólo lectura");
+    CheckWritable();
     auto& c = Cursor();
     c.Invalidate();
     std::string set;
     for (size_t k = 0; k < FieldDefs.size(); ++k) set += (k ? ", " : "") + QuoteIdent(FieldDefs[k].name) + " = ?";
-    detail::Statement st(*c.conn, "UPDATE " + Quoted() + " SET " + set + " WHERE rowid = ?");
+    detail::Stmt st(*c.conn, "UPDATE " + Quoted() + " SET " + set + " WHERE rowid = ?");
     st.BindAll(row);
     st.Bind(static_cast<int>(row.size()) + 1, Value(static_cast<long long>(rowid)));
     st.Step();
 }
 
 void TTable::DeleteRecord(std::int64_t rowid) {
-    if (ReadOnly) throw EDatabaseError("La tabla " + TableName + " es de sólo lectura");
+    CheckWritable();
     auto& c = Cursor();
     c.Invalidate();
-    detail::Statement st(*c.conn, "DELETE FROM " + Quoted() + " WHERE rowid = ?");
+    detail::Stmt st(*c.conn, "DELETE FROM " + Quoted() + " WHERE rowid = ?");
     st.Bind(1, Value(static_cast<long long>(rowid)));
     st.Step();
 }
@@ -480,10 +523,16 @@ void TTable::FlushBuffers() {}
 
 void TTable::EmptyTable() {
     if (Active()) {
+        CheckWritable();
         Cancel();
         Cursor().Invalidate();
         Cursor().conn->Exec("DELETE FROM " + Quoted());
         Reopen(0);
+        return;
+    }
+    if (const std::string info = Connection(); !info.empty()) {
+        detail::PgLink link(info, TableName);
+        detail::PgEmptyTable(link, TableName);
         return;
     }
     detail::Connection conn(FileName(), false, 3000, TableName);
@@ -492,6 +541,11 @@ void TTable::EmptyTable() {
 
 void TTable::CreateTable() {
     Close();
+    if (const std::string info = Connection(); !info.empty()) {
+        detail::PgLink link(info, TableName);
+        detail::PgCreateTable(link, TableDef{TableName, FieldDefs, IndexDefs}, true);
+        return;
+    }
     const std::string path = FileName();
     std::error_code ec;
     std::filesystem::remove(path, ec);
@@ -501,6 +555,11 @@ void TTable::CreateTable() {
 
 void TTable::DeleteTable() {
     Close();
+    if (const std::string info = Connection(); !info.empty()) {
+        detail::PgLink link(info, TableName);
+        detail::PgDropTable(link, TableName);
+        return;
+    }
     const std::string path = FileName();
     std::error_code ec;
     if (!std::filesystem::remove(path, ec))

@@ -47,7 +47,7 @@ public:
     void CreateTable();
     void DeleteTable();
     bool Exists() const;
-    std::string FileName() const;  // the resolved file, which need not exist
+    std::string FileName() const;  // the resolved file, which need not exist (the name on PostgreSQL)
     TableDef Definition() const;   // fields and indexes as the file declares them
 
 protected:
@@ -68,7 +68,10 @@ private:
         bool nocase = false;
     };
     std::vector<OrderKey> OrderKeys() const;
-    std::string Quoted() const;
+    std::string Quoted() const;  // the FROM item
+    std::string Connection() const;  // PostgreSQL connection string, "" for a folder
+    void OpenPostgres(const std::string& conninfo);
+    void CheckWritable() const;
     void ReadDefinition();
     // Key values as the order's fields store them (a TDateTime meets ISO text).
     std::vector<Value> KeyValues(const std::vector<OrderKey>& keys, const std::vector<Value>& values) const;
@@ -76,6 +79,8 @@ private:
 
     std::string indexName_, indexFieldNames_;
     std::string stem_;  // the table's name inside its file
+    std::string from_;  // on PostgreSQL: the table, or a per-day file's subquery
+    bool dayFile_ = false;
     std::vector<IndexDef> fileIndexes_;
     std::vector<Value> rangeStart_, rangeEnd_;
     bool ranged_ = false;

@@ -1,6 +1,7 @@
 // Temporary tables of a report: the first free name among base, base2, base3, ... (or base,
 // base1, base2, ... when numbered from 1), claimed atomically across processes by creating
-// the file exclusively, and deleted when its owner lets go of it.
+// the file exclusively (in a PostgreSQL database, by CREATE TABLE, which one station alone
+// wins), and deleted when its owner lets go of it.
 // Not here: filling or reading the table (table.h, batch.h).
 #pragma once
 
@@ -15,16 +16,19 @@ namespace db {
 class TTempTable {
 public:
     TTempTable(std::string file, std::string name) : file_(std::move(file)), name_(std::move(name)) {}
+    // A table of a PostgreSQL database (connection string `conninfo`).
+    static std::unique_ptr<TTempTable> InDatabase(std::string conninfo, std::string name);
     ~TTempTable();  // deletes the table file
     TTempTable(const TTempTable&) = delete;
     TTempTable& operator=(const TTempTable&) = delete;
 
     const std::string& TableName() const { return name_; }  // "tblTemp2": for TTable::TableName
-    const std::string& FileName() const { return file_; }
+    const std::string& FileName() const { return file_; }  // "" in a database
     void Delete();  // deletes now; the destructor then does nothing
 
 private:
     std::string file_, name_;
+    std::string conninfo_;
     bool deleted_ = false;
 };
 

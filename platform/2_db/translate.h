@@ -1,5 +1,6 @@
 // Translates the old desktop engine's local SQL, as report dialogs and users' own layouts
-// write it, into SQLite SQL over attached table files. This is the interface; the lexer is
+// write it, into SQLite SQL over attached table files, or into PostgreSQL SQL over the tables
+// of a central database (TranslateContext::postgres). This is the interface; the lexer is
 // translate_lex.cpp and the rewriter translate_rewrite.cpp.
 //
 // Accepted dialect, beyond what SQLite reads as it is:
@@ -37,8 +38,9 @@ namespace db {
 
 // Where a table named in the SQL lives once attached: schema and table name.
 struct TableTarget {
-    std::string schema;
+    std::string schema;  // "" on PostgreSQL: the connection's search path finds the table
     std::string table;
+    std::string sql = {};  // when set, the FROM item itself (a per-day file's subquery)
 };
 
 struct TranslateContext {
@@ -51,6 +53,9 @@ struct TranslateContext {
     // unqualified column that two tables of one SELECT both have is read from the first of
     // them, as the old engine resolved it, instead of failing as ambiguous.
     std::map<std::string, std::set<std::string>> tableColumns;
+    // Writes PostgreSQL instead of SQLite: names folded to lower case (as the central
+    // database keeps them) and PostgreSQL's own EXTRACT and CAST.
+    bool postgres = false;
 };
 
 struct Translation {

@@ -196,8 +196,12 @@ public:
             // Table names found by the first pass.
             if (auto u = UseAt(i)) {
                 TableTarget target = ctx_.resolve(u->written);
-                std::string piece = QuoteIdent(target.schema) + "." + QuoteIdent(target.table);
-                if (u->allowAlias) piece += " AS " + QuoteIdent(u->alias.empty() ? TableStem(u->written) : u->alias);
+                if (!target.sql.empty() && !u->allowAlias)
+                    Fail("La tabla " + u->written + " es de sólo lectura", sql_);
+                std::string piece = !target.sql.empty()    ? target.sql
+                                    : target.schema.empty() ? Ident(target.table)
+                                                            : QuoteIdent(target.schema) + "." + QuoteIdent(target.table);
+                if (u->allowAlias) piece += " AS " + Ident(u->alias.empty() ? TableStem(u->written) : u->alias);
                 Emit(text, piece);
                 i = u->aliasEnd;
                 prev = "TABLE";
@@ -258,12 +262,12 @@ public:
                     // qualifier.column: the table's own name behind an alias means the alias.
                     auto q = qualifier_.find(FoldName(tok.text));
                     const size_t before = text.size();
-                    Emit(text, q != qualifier_.end() ? QuoteIdent(q->second) : tok.text);
+                    Emit(text, q != qualifier_.end() ? Ident(q->second) : tok.text);
                     Emit(text, ".");
                     i += 2;
                     if (t_[i].kind == Tok::Word || t_[i].kind == Tok::DQuoted) {
                         lastColumn = FoldName(t_[i].text);
-                        Emit(text, t_[i].kind == Tok::DQuoted ? QuoteIdent(t_[i].text) : t_[i].text);
+                        Emit(text, t_[i].kind == Tok::DQuoted ? Ident(t_[i].text) : t_[i].text);
                         ++i;
                     }
                     markColumn(before);
@@ -272,7 +276,13 @@ public:
                 }
                 const size_t before = text.size();
                 if ((up == "TRUE" || up == "FALSE") && !(i + 1 < end && IsOp(t_[i + 1], "("))) {
-                    Emit(text, up == "TRUE" ? "1" : "0");
+                    // A condition of its own on PostgreSQL ("Where X > 1 And TRUE"), which
+                    // takes no number for one; a value (Booleans are 0 and 1) otherwise.
+                    static const std::set<std::string> conditionBefore = {"AND", "OR", "WHERE", "NOT", "ON", "HAVING", "WHEN"};
+                    static const std::set<std::string> comparison = {"=", "<>", "!=", "<", ">", "<=", ">=", "=="};
+                    const bool condition = ctx_.postgres && conditionBefore.count(prev) &&
+                                           !(i + 1 < end && t_[i + 1].kind == Tok::Op && comparison.count(t_[i + 1].text));
+                    Emit(text, condition ? up : up == "TRUE" ? "1" : "0");
                 } else if (const std::string q = Disambiguate(i, end); !q.empty()) {
                     Emit(text, q + "." + tok.text);
                 } else {
@@ -302,7 +312,7 @@ public:
                                           ctx_.columnTypes.count(FoldName(tok.text)));
                 if (ident) {
                     const size_t before = text.size();
-                    Emit(text, QuoteIdent(tok.text));
+                    Emit(text, Ident(tok.text));
                     lastColumn = FoldName(tok.text);
                     markColumn(before);
                     prev = "COLUMN";
@@ -382,8 +392,12 @@ private:
             ++holders;
         }
         if (holders < 2) return "";
-        return QuoteIdent(first->alias.empty() ? TableStem(first->written) : first->alias);
+        return Ident(first->alias.empty() ? TableStem(first->written) : first->alias);
     }
+
+    // A name quoted for the target: PostgreSQL keeps the central tables' names folded, and
+    // folds the bare names of the statement, so quoted ones are folded too.
+    std::string Ident(const std::string& name) const { return QuoteIdent(ctx_.postgres ? FoldName(name) : name); }
 
     bool IsNextOp(size_t i, size_t end, const char* op) const { return i + 1 < end && IsOp(t_[i + 1], op); }
 
@@ -465,8 +479,16 @@ private:
             static const std::pair<const char*, const char*> parts[] = {
                 {"YEAR", "%Y"}, {"MONTH", "%m"}, {"DAY", "%d"}, {"HOUR", "%H"}, {"MINUTE", "%M"}, {"SECOND", "%S"}};
             const std::string part = Upper(t_[b].text);
-            for (auto& [name, fmt] : parts)
-                if (part == name) return "CAST(strftime('" + std::string(fmt) + "', " + Sub(from + 1, e) + ") AS INTEGER)";
+            for (auto& [name, fmt] : parts) {
+                if (part != name) continue;
+                if (!ctx_.postgres) return "CAST(strftime('" + std::string(fmt) + "', " + Sub(from + 1, e) + ") AS INTEGER)";
+                // Over ISO text as over dates; a time of day has no date to cast through.
+                const bool time = from + 2 == e && t_[from + 1].kind != Tok::String &&
+                                  ctx_.columnTypes.count(FoldName(t_[from + 1].text)) &&
+                                  ctx_.columnTypes.at(FoldName(t_[from + 1].text)) == FieldType::Time;
+                return "CAST(FLOOR(EXTRACT(" + part + " FROM CAST(" + Sub(from + 1, e) + " AS " +
+                       (time ? "TIME" : "TIMESTAMP") + "))) AS INTEGER)";
+            }
             Fail("EXTRACT de " + t_[b].text + " no reconocido", sql_);
         }
         if (fn == "CAST") {
@@ -476,6 +498,19 @@ private:
             const std::string type = Upper(t_[as + 1].text);
             std::string size;
             if (as + 3 < e && IsOp(t_[as + 2], "(") && t_[as + 3].kind == Tok::Number) size = t_[as + 3].text;
+            if (ctx_.postgres) {
+                // SQLite's CAST to INTEGER cuts the fraction off; PostgreSQL's rounds.
+                if (type == "INTEGER" || type == "INT" || type == "SMALLINT" || type == "BOOLEAN")
+                    return "CAST(TRUNC(CAST(" + expr + " AS DOUBLE PRECISION)) AS INTEGER)";
+                if (type == "FLOAT" || type == "NUMERIC" || type == "DECIMAL" || type == "DOUBLE" || type == "MONEY" || type == "REAL")
+                    return "CAST(" + expr + " AS DOUBLE PRECISION)";
+                if (type == "CHAR" || type == "VARCHAR" || type == "CHARACTER")
+                    return size.empty() ? "CAST(" + expr + " AS TEXT)" : "SUBSTR(CAST(" + expr + " AS TEXT), 1, " + size + ")";
+                if (type == "DATE" || type == "TIME" || type == "TIMESTAMP")
+                    return "CAST(" + expr + " AS " + type + (type == "DATE" ? "" : "(0)") + ")";
+                if (type == "DATETIME") return "CAST(" + expr + " AS TIMESTAMP(0))";
+                Fail("CAST a un tipo no reconocido: " + t_[as + 1].text, sql_);
+            }
             if (type == "INTEGER" || type == "INT" || type == "SMALLINT" || type == "BOOLEAN")
                 return "CAST(" + expr + " AS INTEGER)";
             if (type == "FLOAT" || type == "NUMERIC" || type == "DECIMAL" || type == "DOUBLE" || type == "MONEY" || type == "REAL")
