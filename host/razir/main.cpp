@@ -31,6 +31,7 @@ constexpr Command kCommands[] = {
     {"tables", "crea, verifica, recupera y reindexa las tablas; configuración del motor (razir tables --help)", RunTables},
     {"report", "muestra o imprime un reporte (razir report --help)", RunReportCommand},
     {"demo", "escribe una instalación de demostración (razir demo --help)", RunDemo},
+    {"central", "crea la base de datos central de la cadena y carga en ella las tiendas (razir central --help)", RunCentral},
     {"gui", "abre la ventana principal con los reportes (razir gui --help)", RunGui},
 };
 

@@ -139,7 +139,14 @@ text::TDateTime Today() {
 }
 
 // A folder named in the file: relative ones hang from the installation folder.
+// A PostgreSQL connection string ("postgresql:host=... dbname=...", "postgresql://...") in
+// place of a folder: the data layer serves the alias from that database.
+bool IsDatabaseAddress(std::string_view value) {
+    return text::SameText(value.substr(0, 11), "postgresql:") || text::SameText(value.substr(0, 11), "postgres://");
+}
+
 std::string ResolveFolder(std::string_view installation, std::string_view value) {
+    if (IsDatabaseAddress(value)) return std::string(value);
     fs::path p(value);
     if (p.is_relative()) p = fs::path(installation) / p;
     std::string out = p.lexically_normal().string();

@@ -451,7 +451,9 @@ void PgCreateTable(PgLink& link, const TableDef& def, bool replace) {
     if (replace) link.Exec("DROP TABLE IF EXISTS " + QuoteIdent(table));
     auto type = [](const FieldDef& f) -> std::string {
         switch (f.type) {
-        case FieldType::String: return "VARCHAR(" + std::to_string(f.size > 0 ? f.size : 255) + ") COLLATE \"C\"";
+        // Without a length: the files never enforced theirs (a value longer than its field
+        // must arrive whole); the declared size stays in the column's comment.
+        case FieldType::String: return "VARCHAR COLLATE \"C\"";
         case FieldType::SmallInt:
         case FieldType::Boolean: return "SMALLINT";
         case FieldType::Integer:
