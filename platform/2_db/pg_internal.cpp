@@ -71,13 +71,6 @@ Value ReadValue(const PGresult* r, int row, int col) {
         PQfreemem(raw);
         return Value::Blob(std::move(bytes));
     }
-    case kTimestamp:
-    case kTimestamptz: {
-        // Whole seconds, as the table files keep them ("2026-01-05 09:30:00").
-        std::string s(p, static_cast<size_t>(len));
-        if (s.size() > 19 && s[19] == '.') s.resize(19);
-        return Value(std::move(s));
-    }
     default: return Value(std::string(p, static_cast<size_t>(len)));
     }
 }
@@ -98,7 +91,7 @@ std::string DeclFor(const PGresult* r, int col) {
     case kVarchar:
     case kBpchar: {
         const int mod = PQfmod(r, col);
-        return mod > 4 ? "VARCHAR(" + std::to_string(mod - 4) + ")" : "";
+        return mod > 4 ? "VARCHAR(" + std::to_string(mod - 4) + ")" : "VARCHAR";
     }
     default: return "";  // text and numeric expressions: typed by their first value
     }
@@ -124,7 +117,15 @@ public:
         return PQnfields(res_);
     }
     std::string ColumnName(int i) const override { return PQfname(res_, i); }
-    std::string ColumnDeclType(int i) const override { return DeclFor(res_, i); }
+    std::string ColumnDeclType(int i) const override {
+        // A column read from a table has the type the table declares (a Boolean, money).
+        const Oid table = PQftable(res_, i);
+        if (table != InvalidOid) {
+            std::string declared = link_.DeclaredType(table, PQftablecol(res_, i));
+            if (!declared.empty()) return declared;
+        }
+        return DeclFor(res_, i);
+    }
     Value Column(int i) const override { return ReadValue(res_, row_, i); }
 
 private:
@@ -218,6 +219,20 @@ std::vector<std::vector<Value>> PgLink::Query(const std::string& sql, const std:
         out.push_back(std::move(row));
     }
     return out;
+}
+
+std::string PgLink::DeclaredType(unsigned tableOid, int attnum) {
+    auto it = declared_.find(tableOid);
+    if (it == declared_.end()) {
+        auto& columns = declared_[tableOid];
+        for (const auto& r : Query("SELECT attnum, col_description(attrelid, attnum) FROM pg_attribute "
+                                   "WHERE attrelid = CAST(? AS OID) AND attnum > 0",
+                                   {Value(static_cast<long long>(tableOid))}))
+            columns[static_cast<int>(r[0].ToInteger())] = r[1].ToString();
+        it = declared_.find(tableOid);
+    }
+    auto col = it->second.find(attnum);
+    return col == it->second.end() ? std::string() : col->second;
 }
 
 void PgLink::Copy(const std::string& table, const std::vector<std::string>& columns,
@@ -461,8 +476,9 @@ void PgCreateTable(PgLink& link, const TableDef& def, bool replace) {
         case FieldType::Float:
         case FieldType::Currency: return "DOUBLE PRECISION";
         case FieldType::Date: return "DATE";
-        case FieldType::Time: return "TIME(0)";
-        case FieldType::DateTime: return "TIMESTAMP(0)";
+        // Milliseconds, as the files keep a time that has them ("23:59:59.999").
+        case FieldType::Time: return "TIME(3)";
+        case FieldType::DateTime: return "TIMESTAMP(3)";
         case FieldType::Memo: return "TEXT COLLATE \"C\"";
         case FieldType::Blob: return "BYTEA";
         }

@@ -11,6 +11,7 @@
 // "razir_clave" and "razir_dia" are the file's key and day: a filtered subquery, see DayFile.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,6 +43,9 @@ public:
     void SetChanges(long long n) { changes_ = n; }
     // Runs one statement with values and returns its rows, all read.
     std::vector<std::vector<Value>> Query(const std::string& sql, const std::vector<Value>& binds = {});
+    // The layer's declared type of column `attnum` of the table `tableOid` (its comment), ""
+    // when it has none; read once per table and connection.
+    std::string DeclaredType(unsigned tableOid, int attnum);
     // COPY of whole rows into `table` (columns in the given order), in the open transaction.
     void Copy(const std::string& table, const std::vector<std::string>& columns,
               const std::vector<std::vector<Value>>& rows);
@@ -50,6 +54,7 @@ private:
     pg_conn* conn_ = nullptr;
     std::string name_;
     long long changes_ = 0;
+    std::map<unsigned, std::map<int, std::string>> declared_;
 };
 
 // "?" and "?N" placeholders as PostgreSQL's "$N", outside literals and quoted names.

@@ -193,6 +193,26 @@ public:
             const Token& tok = t_[i];
             const std::string up = tok.kind == Tok::Word ? Upper(tok.text) : tok.text;
 
+            if (frame.inOrder) {
+                static const std::set<std::string> closing = {"LIMIT", "OFFSET", "UNION", "INTERSECT", "EXCEPT", "FOR", "FETCH"};
+                if (IsOp(tok, ",") || IsOp(tok, ")") || (tok.kind == Tok::Word && closing.count(up))) {
+                    EndOrderItem(text, frame);
+                    if (!IsOp(tok, ",")) frame.inOrder = false;
+                } else if (tok.kind == Tok::Word && up == "DESC") {
+                    frame.orderDesc = true;
+                } else if (tok.kind == Tok::Word && up == "NULLS") {
+                    frame.orderNulls = true;
+                }
+            }
+            if (ctx_.postgres && tok.kind == Tok::Word && up == "ORDER" && i + 1 < end && IsWord(t_[i + 1], "BY")) {
+                Emit(text, "ORDER BY");
+                i += 2;
+                frame.inOrder = true;
+                frame.orderDesc = frame.orderNulls = false;
+                prev = "BY";
+                continue;
+            }
+
             // Table names found by the first pass.
             if (auto u = UseAt(i)) {
                 TableTarget target = ctx_.resolve(u->written);
@@ -245,7 +265,8 @@ public:
             }
 
             if (tok.kind == Tok::Word && i + 1 < end && IsOp(t_[i + 1], "(")) {
-                if (up == "EXTRACT" || up == "CAST" || up == "SUBSTRING" || up == "TRIM") {
+                const bool sqliteDate = ctx_.postgres && (up == "DATE" || up == "DATETIME" || up == "TIME");
+                if (up == "EXTRACT" || up == "CAST" || up == "SUBSTRING" || up == "TRIM" || sqliteDate) {
                     const size_t close = MatchParen(t_, i + 1, sql_);
                     if (close >= end) Fail("Paréntesis sin cerrar", sql_);
                     Emit(text, Special(up, i + 2, close));
@@ -360,6 +381,7 @@ public:
             }
         }
         if (frame.inSelect) NameAggregate(text, frame.itemStart, end);
+        if (frame.inOrder) EndOrderItem(text, frame);
         return text;
     }
 
@@ -367,7 +389,16 @@ private:
     struct Frame {
         bool inSelect = false;
         size_t itemStart = 0;
+        bool inOrder = false;  // in an ORDER BY written for PostgreSQL
+        bool orderDesc = false, orderNulls = false;
     };
+
+    // Null sorts first in an ascending order on SQLite and last on PostgreSQL: an ORDER BY
+    // item for PostgreSQL says where, unless the statement says it itself.
+    static void EndOrderItem(std::string& text, Frame& frame) {
+        if (!frame.orderNulls) Emit(text, frame.orderDesc ? "NULLS LAST" : "NULLS FIRST");
+        frame.orderDesc = frame.orderNulls = false;
+    }
 
     const TableUse* UseAt(size_t i) const {
         for (const auto& u : uses_)
@@ -472,7 +503,26 @@ private:
     }
 
     // EXTRACT, CAST, SUBSTRING and TRIM: arguments in [b, e), e being the closing parenthesis.
+    // On PostgreSQL also SQLite's DATE, DATETIME and TIME, which layouts may write:
+    // DATE(x, '+1 day') is x as a timestamp plus each modifier read as an interval.
     std::string Special(const std::string& fn, size_t b, size_t e) {
+        if (fn == "DATE" || fn == "DATETIME" || fn == "TIME") {
+            std::vector<size_t> commas;
+            int depth = 0;
+            for (size_t k = b; k < e; ++k) {
+                if (IsOp(t_[k], "(")) ++depth;
+                if (IsOp(t_[k], ")")) --depth;
+                if (depth == 0 && IsOp(t_[k], ",")) commas.push_back(k);
+            }
+            const size_t firstEnd = commas.empty() ? e : commas.front();
+            std::string value = "CAST(" + Sub(b, firstEnd) + " AS TIMESTAMP(3))";
+            for (size_t c = 0; c < commas.size(); ++c) {
+                const size_t from = commas[c] + 1, to = c + 1 < commas.size() ? commas[c + 1] : e;
+                if (to != from + 1 || t_[from].kind != Tok::String) Fail(fn + " con un modificador que no es texto", sql_);
+                value = "(" + value + " + CAST(" + SqlString(t_[from].text) + " AS INTERVAL))";
+            }
+            return "CAST(" + value + " AS " + (fn == "DATE" ? "DATE" : fn == "TIME" ? "TIME(0)" : "TIMESTAMP(0)") + ")";
+        }
         if (fn == "EXTRACT") {
             const size_t from = FindWord(b, e, "FROM");
             if (from != b + 1 || t_[b].kind != Tok::Word) Fail("EXTRACT mal formado", sql_);

@@ -202,12 +202,28 @@ TEST_F(CentralLoad, ReportsGiveTheSameTextOnTheFilesAndOnTheCentralDatabase) {
     const std::string ini = std::regex_replace(Slurp(*dir_ / "razir.ini"), std::regex("RazirWin10=[^\n]*"),
                                                "RazirWin10=" + pg.Connection());
     std::ofstream(other / "razir.ini") << ini;
-    for (const char* entry : {"RTiendas", "RCajas", "RUsuarios", "RTipoPagos", "RDispositivos", "RVenXTienda", "RCorte"}) {
+    const std::string range = "--set edtFecDesde=01/01/2026 --set edtFecHasta=04/01/2026";
+    const std::string day = "--set edtFecDesde=04/01/2026";
+    const struct {
+        const char* entry;
+        std::string steps;
+    } reports[] = {
+        // the catalogues
+        {"RTiendas", ""}, {"RCajas", ""}, {"RUsuarios", ""}, {"RTipoPagos", ""}, {"RDispositivos", ""},
+        {"RDepartamentos", ""}, {"RLineas", ""}, {"RMonedas", ""}, {"REsquema", ""}, {"RCatInventario", ""},
+        {"RListaPrecios", ""},
+        // sales by store, by cashier, by seller, movements, the cut of one register's day
+        {"RVenXTienda", range}, {"RVenXCajero", range}, {"RVendXProd", range}, {"RResXTienda", range},
+        {"RKardex", range}, {"RCorte", day}, {"RVentasPorTPago", day}, {"RCompFiscal", day},
+        {"RResumenVentaHora", day}, {"RResumenVentaDiaro", day}, {"RCajasConcen", ""},
+    };
+    for (const auto& [entry, steps] : reports) {
         std::string text[2];
         int k = 0;
         for (const fs::path& home : {*dir_, other}) {
             const fs::path out = home / (std::string(entry) + ".txt");
-            const Outcome r = Shell("RAZIR_HOME=" + home.string() + " " + kRazir + " report " + entry + " --out " + out.string() + " 2>&1");
+            const Outcome r = Shell("RAZIR_HOME=" + home.string() + " " + kRazir + " report " + entry + " " + steps +
+                                    " --out " + out.string() + " 2>&1");
             EXPECT_EQ(r.exit, 0) << entry << " on " << home << ": " << r.out;
             // The heading's time of printing is the only thing that may differ.
             text[k++] = std::regex_replace(Slurp(out), std::regex("\\d\\d:\\d\\d  \\d\\d/"), "hh:nn  dd/");

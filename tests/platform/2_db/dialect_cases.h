@@ -49,6 +49,10 @@ inline const Case kDialectCases[] = {
     {"Select Producto From CatInven C Where C.Linea<>'' Order By Producto", "P1;P2;P3", "not blank"},
     {"Select Usuario, Producto, Sum(Cantidad) As SumCant From MovProd M, CatInven C Where M.Producto = C.Producto And M.TipoProd <> 'K' Group By Usuario, Producto Order By Producto, Usuario",
      "001,P1,5;015,P2,1;001,P3,5", "a column two tables have is read from the first"},
+    {"Select Producto, Linea From CatInven Order By Linea", "P4,;P1,AB1;P3,AC2;P2,ab1", "null and blank first, text by bytes"},
+    {"Select Producto From CatInven Order By Linea Desc, Producto", "P2;P3;P1;P4", "null last in a descending order"},
+    {"Select Nota From V012905H.DB Where Fecha < date('5/29/2002', '+1 day') And Fecha >= date('2002-05-30', '-1 days') Order By Nota",
+     "0001;0002;0003", "SQLite's date with modifiers, as layouts write it"},
 };
 
 }  // namespace dbtest
