@@ -15,6 +15,8 @@
 
 #include "platform/2_db/field.h"
 #include "platform/2_db/names.h"
+#include "platform/2_db/pg_internal.h"
+#include "platform/2_db/session.h"
 #include "platform/2_db/sqlite_internal.h"
 
 namespace db {
@@ -59,8 +61,59 @@ bool IsWhole(FieldType t) {
 
 BatchWriter::BatchWriter(const std::string& path, const TableDef& def) : BatchWriter(path, def, Options{}) {}
 
+namespace detail {
+
+// The rows of a BatchWriter bound for a PostgreSQL table, sent at each commit.
+struct PgBatch {
+    PgBatch(const std::string& target, const TableDef& def, const BatchWriter::Options& options)
+        : table(target.substr(target.find_last_of('/') + 1)), replacePending(options.replaceRows) {
+        link = std::make_unique<PgLink>(DatabaseConnection(target.substr(0, target.find_last_of('/'))), table);
+        if (options.exclusive && !PgLockTable(*link, table, true, options.waitMs))
+            throw EDatabaseError("La tabla " + def.name + " está en uso", ErrorKind::Locked);
+        if (!PgExists(*link, table)) {
+            try {
+                PgCreateTable(*link, TableDef{table, def.fields, def.indexes}, false);
+            } catch (const EDatabaseError&) {
+                if (!PgExists(*link, table)) throw;
+            }
+        }
+        for (const auto& f : def.fields) columns.push_back(FoldName(f.name));
+        row.resize(def.fields.size());
+    }
+    void Commit() {
+        if (rows.empty() && !replacePending) return;
+        link->Exec("BEGIN");
+        try {
+            if (replacePending) link->Exec("DELETE FROM " + QuoteIdent(PgTableName(table)));
+            link->Copy(PgTableName(table), columns, rows);
+            link->Exec("COMMIT");
+        } catch (...) {
+            try {
+                link->Exec("ROLLBACK");
+            } catch (const EDatabaseError&) {
+            }
+            throw;
+        }
+        replacePending = false;
+        rows.clear();
+    }
+
+    std::unique_ptr<PgLink> link;
+    std::string table;
+    std::vector<std::string> columns;
+    std::vector<Value> row;
+    std::vector<std::vector<Value>> rows;
+    bool replacePending;
+};
+
+}  // namespace detail
+
 BatchWriter::BatchWriter(const std::string& path, const TableDef& def, const Options& options)
     : def_(def), options_(options), path_(path), uncaught_(std::uncaught_exceptions()) {
+    if (IsConnectionString(path)) {
+        pg_ = std::make_unique<detail::PgBatch>(path, def, options);
+        return;
+    }
     // O_EXCL claims the name: of two writers that find no file, one creates it.
     const int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0664);
     if (fd >= 0) {
@@ -119,6 +172,10 @@ BatchWriter::~BatchWriter() {
 }
 
 void BatchWriter::Discard() {
+    if (pg_) {
+        pg_.reset();
+        return;
+    }
     if (open_ && conn_) {
         try {
             conn_->Exec("ROLLBACK");
@@ -149,13 +206,17 @@ int BatchWriter::FieldIndex(std::string_view name) const {
 void BatchWriter::Bind(int field, const Value& stored) {
     if (field < 0 || field >= static_cast<int>(def_.fields.size()))
         throw EDatabaseError("La tabla " + def_.name + " no tiene el campo número " + std::to_string(field));
+    if (pg_) {
+        pg_->row[static_cast<size_t>(field)] = stored;
+        return;
+    }
     if (!stored.IsNull()) insert_->Bind(field + 1, stored);
 }
 
 void BatchWriter::PrepareForThreads() { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); }
 
 void BatchWriter::Set(int field, std::string_view text) {
-    if (field >= 0 && field < static_cast<int>(def_.fields.size()) &&
+    if (!pg_ && field >= 0 && field < static_cast<int>(def_.fields.size()) &&
         (IsText(def_.fields[field].type) || StoredDateShape(def_.fields[field].type, text))) {
         if (text.empty()) return;  // a blank stays null
         const int rc = sqlite3_bind_text(insert_->Handle(), field + 1, text.data(), static_cast<int>(text.size()),
@@ -167,7 +228,7 @@ void BatchWriter::Set(int field, std::string_view text) {
 }
 
 void BatchWriter::Set(int field, double value) {
-    if (field >= 0 && field < static_cast<int>(def_.fields.size()) &&
+    if (!pg_ && field >= 0 && field < static_cast<int>(def_.fields.size()) &&
         (def_.fields[field].type == FieldType::Float || def_.fields[field].type == FieldType::Currency)) {
         sqlite3_bind_double(insert_->Handle(), field + 1, value);
         return;
@@ -176,7 +237,7 @@ void BatchWriter::Set(int field, double value) {
 }
 
 void BatchWriter::SetInteger(int field, std::int64_t value) {
-    if (field >= 0 && field < static_cast<int>(def_.fields.size()) && IsWhole(def_.fields[field].type)) {
+    if (!pg_ && field >= 0 && field < static_cast<int>(def_.fields.size()) && IsWhole(def_.fields[field].type)) {
         sqlite3_bind_int64(insert_->Handle(), field + 1, value);
         return;
     }
@@ -200,6 +261,12 @@ void BatchWriter::Begin() {
 }
 
 void BatchWriter::Append() {
+    if (pg_) {
+        pg_->rows.push_back(pg_->row);
+        pg_->row.assign(def_.fields.size(), Value());
+        ++count_;
+        return;
+    }
     Begin();
     insert_->Step();
     insert_->Reset();
@@ -210,7 +277,7 @@ void BatchWriter::Append() {
 void BatchWriter::Append(const Row& row) {
     if (row.size() != def_.fields.size())
         throw EDatabaseError("El registro no tiene los campos de la tabla " + def_.name);
-    sqlite3_clear_bindings(insert_->Handle());
+    if (!pg_) sqlite3_clear_bindings(insert_->Handle());
     for (size_t k = 0; k < row.size(); ++k) SetValue(static_cast<int>(k), row[k]);
     Append();
 }
@@ -246,6 +313,11 @@ void BatchWriter::WriteImage() {
 }
 
 void BatchWriter::Commit() {
+    if (pg_) {
+        pg_->Commit();
+        committed_ = true;
+        return;
+    }
     if (!conn_) return;
     if (replacePending_) Begin();
     const bool changed = open_;
@@ -259,6 +331,10 @@ void BatchWriter::Commit() {
 }
 
 void BatchWriter::Rollback() {
+    if (pg_) {
+        pg_->rows.clear();
+        return;
+    }
     if (!open_) return;
     open_ = false;
     conn_->Exec("ROLLBACK");

@@ -28,6 +28,7 @@ namespace db {
 namespace detail {
 class Connection;
 class Statement;
+struct PgBatch;
 }  // namespace detail
 
 class BatchWriter {
@@ -49,7 +50,10 @@ public:
     };
 
     // Opens `path` (creating the table from `def` when the file does not exist) and starts
-    // the transaction. The fields of `def` must be columns of the table.
+    // the transaction. The fields of `def` must be columns of the table. A `path` that
+    // ResolveTableFile made of a PostgreSQL database ("<connection>/<Name>.DB") writes that
+    // database's table: the rows go in by COPY at each commit, in one transaction with the
+    // removal of the old rows (replaceRows); exclusive holds the table's advisory lock.
     BatchWriter(const std::string& path, const TableDef& def);
     BatchWriter(const std::string& path, const TableDef& def, const Options& options);
     // Commits what was appended unless Rollback was called or an exception is unwinding the
@@ -86,6 +90,7 @@ private:
     void WriteImage();
     void Discard();
 
+    std::unique_ptr<detail::PgBatch> pg_;  // writing a PostgreSQL table instead of a file
     std::unique_ptr<detail::Connection> conn_;
     std::unique_ptr<detail::Statement> insert_;
     TableDef def_;

@@ -9,7 +9,9 @@ namespace db {
 
 // The file of `tableName` in `folder`: ".DB" is added when the name has no extension; a name
 // with a folder part (either slash) is a path of its own; an existing file whose name differs
-// only in case wins with its own spelling. The file need not exist.
+// only in case wins with its own spelling. The file need not exist. A `folder` that is a
+// PostgreSQL connection string (DatabaseFolder of such an alias) gives "<connection>/<Name>.DB",
+// which BatchWriter takes as that database's table.
 std::string ResolveTableFile(const std::string& folder, const std::string& tableName);
 
 // The table's name inside its file: the file name without folder, alias (":RazirWin10:") and

@@ -380,20 +380,11 @@ std::vector<FieldDef> Columns(PgLink& link, const std::string& table) {
 }
 
 std::vector<IndexDef> Indexes(PgLink& link, const std::string& table) {
+    // "name|unique|desc|nocase|field;field|primary" in each index's comment; the key of a
+    // day's table loses the day's own two fields.
     std::vector<IndexDef> out;
-    IndexDef primary{"", {}, true, true};
-    for (const auto& r : link.Query("SELECT a.attname FROM pg_index ix, unnest(ix.indkey) WITH ORDINALITY k(attnum, n), "
-                                    "pg_attribute a WHERE ix.indrelid = to_regclass(quote_ident(?)) AND ix.indisprimary "
-                                    "AND a.attrelid = ix.indrelid AND a.attnum = k.attnum ORDER BY k.n",
-                                    {Value(table)})) {
-        const std::string f = r[0].ToString();
-        if (f != "razir_clave" && f != "razir_dia") primary.fields.push_back(f);
-    }
-    if (!primary.fields.empty()) out.push_back(primary);
-    // Secondary indexes: "name|unique|desc|nocase|field;field" in the index's comment.
     for (const auto& r : link.Query("SELECT obj_description(ix.indexrelid, 'pg_class') FROM pg_index ix "
-                                    "WHERE ix.indrelid = to_regclass(quote_ident(?)) AND NOT ix.indisprimary "
-                                    "ORDER BY ix.indexrelid",
+                                    "WHERE ix.indrelid = to_regclass(quote_ident(?)) ORDER BY ix.indexrelid",
                                     {Value(table)})) {
         const std::string c = r[0].ToString();
         std::vector<std::string> parts;
@@ -403,22 +394,24 @@ std::vector<IndexDef> Indexes(PgLink& link, const std::string& table) {
                 parts.push_back(c.substr(start, p - start));
                 start = p + 1;
             }
-        if (parts.size() != 5) continue;
+        if (parts.size() != 6) continue;
         IndexDef idx;
-        idx.name = parts[0];
+        idx.primary = parts[5] == "1";
+        idx.name = idx.primary ? "" : parts[0];
         idx.unique = parts[1] == "1";
         idx.descending = parts[2] == "1";
         idx.caseInsensitive = parts[3] == "1";
         std::string cur;
         for (char ch : parts[4] + ";") {
             if (ch == ';') {
-                if (!cur.empty()) idx.fields.push_back(cur);
+                if (!cur.empty() && cur != "razir_clave" && cur != "razir_dia") idx.fields.push_back(cur);
                 cur.clear();
             } else {
                 cur += ch;
             }
         }
-        out.push_back(idx);
+        if (idx.fields.empty()) continue;
+        out.insert(idx.primary ? out.begin() : out.end(), idx);
     }
     return out;
 }
@@ -484,20 +477,21 @@ void PgCreateTable(PgLink& link, const TableDef& def, bool replace) {
         }
         return "TEXT";
     };
-    std::string sql = "CREATE TABLE " + QuoteIdent(table) + " (rowid BIGSERIAL";
+    // The hidden rowid is the primary key; the table's own key is a unique index, which, as
+    // SQLite's primary keys do, takes nulls in its fields.
+    std::string sql = "CREATE TABLE " + QuoteIdent(table) + " (rowid BIGSERIAL PRIMARY KEY";
     for (const auto& f : def.fields)
         sql += ", " + QuoteIdent(FoldName(f.name)) + " " + type(f) + (f.required ? " NOT NULL" : "");
-    std::vector<const IndexDef*> secondary;
-    for (const auto& idx : def.indexes) {
-        if (idx.primary || FoldName(idx.name) == "primario") {
-            sql += ", PRIMARY KEY (";
-            for (size_t i = 0; i < idx.fields.size(); ++i) sql += (i ? ", " : "") + QuoteIdent(FoldName(idx.fields[i]));
-            sql += ")";
-        } else {
-            secondary.push_back(&idx);
-        }
-    }
     sql += ")";
+    std::vector<IndexDef> indexes;
+    for (const auto& idx : def.indexes) {
+        IndexDef i = idx;
+        if (idx.primary || FoldName(idx.name) == "primario") {
+            i.primary = i.unique = true;
+            i.name = "PRIMARIO";
+        }
+        indexes.push_back(i);
+    }
     // The case-blind order of "COLLATE NOCASE" (filters, case-insensitive indexes).
     std::string script =
         "CREATE COLLATION IF NOT EXISTS nocase (provider = icu, locale = 'und-u-ks-level2', deterministic = false);" +
@@ -505,8 +499,8 @@ void PgCreateTable(PgLink& link, const TableDef& def, bool replace) {
     for (const auto& f : def.fields)
         script += "COMMENT ON COLUMN " + QuoteIdent(table) + "." + QuoteIdent(FoldName(f.name)) + " IS " +
                   QuoteValue(DeclaredType(f)) + ";";
-    for (size_t n = 0; n < secondary.size(); ++n) {
-        const IndexDef& idx = *secondary[n];
+    for (size_t n = 0; n < indexes.size(); ++n) {
+        const IndexDef& idx = indexes[n];
         const std::string name = idx.name.empty() ? "X" + std::to_string(n + 1) : idx.name;
         // Index names are the schema's: the table's name keeps them apart.
         const std::string pgName = table + "__" + FoldName(name);
@@ -520,7 +514,7 @@ void PgCreateTable(PgLink& link, const TableDef& def, bool replace) {
                   QuoteIdent(table) + " (" + cols + ");";
         script += "COMMENT ON INDEX " + QuoteIdent(pgName) + " IS " +
                   QuoteValue(name + "|" + (idx.unique ? "1" : "0") + "|" + (idx.descending ? "1" : "0") + "|" +
-                          (idx.caseInsensitive ? "1" : "0") + "|" + fields) +
+                          (idx.caseInsensitive ? "1" : "0") + "|" + fields + "|" + (idx.primary ? "1" : "0")) +
                   ";";
     }
     try {

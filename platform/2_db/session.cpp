@@ -68,10 +68,7 @@ std::string DatabaseConnection(const std::string& databaseName) {
 std::string DatabaseFolder(const std::string& databaseName) {
     {
         const std::string target = Target(databaseName);
-        if (IsConnectionString(target))
-            throw EDatabaseError("La base de datos " + databaseName + " es PostgreSQL y no tiene carpeta de datos",
-                                 ErrorKind::NotFound);
-        if (target != databaseName || AliasExists(databaseName)) return target;
+        if (IsConnectionString(target) || target != databaseName || AliasExists(databaseName)) return target;
     }
     std::error_code ec;
     if (!databaseName.empty() && std::filesystem::is_directory(databaseName, ec)) return databaseName;
@@ -82,8 +79,6 @@ std::string DatabaseFolder(const std::string& databaseName) {
 
 std::string TSession::NetDir() const {
     if (!NetFileDir.empty()) return NetFileDir;
-    // A database has no folder: the per-day files are its tables, named through the alias.
-    if (!DatabaseConnection("RazirWin10").empty()) return Target("RazirWin10");
     try {
         return DatabaseFolder("RazirWin10");
     } catch (const EDatabaseError&) {

@@ -15,8 +15,9 @@ void UnregisterAlias(const std::string& alias);
 bool AliasExists(const std::string& alias);
 
 // The folder a DatabaseName stands for: an open TDatabase of that name, then an alias, then
-// an existing folder path. Raises EDatabaseError "No existe el alias <name>" otherwise, and
-// when the name stands for a PostgreSQL database (which has no folder).
+// an existing folder path. Raises EDatabaseError "No existe el alias <name>" otherwise. For a
+// PostgreSQL database it is the connection string itself ("postgresql:..."), which serves
+// again as a DatabaseName and, through ResolveTableFile, as a BatchWriter's target.
 std::string DatabaseFolder(const std::string& databaseName);
 
 // "postgresql://..." or "postgres://..." (a libpq URI), or "postgresql:" followed by libpq's

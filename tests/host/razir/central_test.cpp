@@ -204,6 +204,7 @@ TEST_F(CentralLoad, ReportsGiveTheSameTextOnTheFilesAndOnTheCentralDatabase) {
     std::ofstream(other / "razir.ini") << ini;
     const std::string range = "--set edtFecDesde=01/01/2026 --set edtFecHasta=04/01/2026";
     const std::string day = "--set edtFecDesde=04/01/2026";
+    const std::string income = "--set edtFecIni=01/01/2026 --set edtFecFin=04/01/2026";
     const struct {
         const char* entry;
         std::string steps;
@@ -216,6 +217,9 @@ TEST_F(CentralLoad, ReportsGiveTheSameTextOnTheFilesAndOnTheCentralDatabase) {
         {"RVenXTienda", range}, {"RVenXCajero", range}, {"RVendXProd", range}, {"RResXTienda", range},
         {"RKardex", range}, {"RCorte", day}, {"RVentasPorTPago", day}, {"RCompFiscal", day},
         {"RResumenVentaHora", day}, {"RResumenVentaDiaro", day}, {"RCajasConcen", ""},
+        // the period table refilled exclusively, temporary tables filled in bulk
+        {"RVenXProducto", range}, {"RIngresoXTienda", income}, {"RIngresoXPeriodo", income},
+        {"RIngresoSemanal", "--set edtFecIni=01/01/2026"}, {"RCodBar", ""},
     };
     for (const auto& [entry, steps] : reports) {
         std::string text[2];

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <functional>
 
+#include "platform/2_db/batch.h"
 #include "platform/2_db/central.h"
+#include "platform/2_db/names.h"
 #include "platform/2_db/query.h"
 #include "platform/2_db/session.h"
 #include "platform/2_db/table.h"
@@ -320,6 +322,40 @@ TEST_F(TableOnBoth, TemporaryTablesTakeTheFirstFreeName) {
     }
 }
 
+TEST_F(TableOnBoth, TheExclusiveRefillOfAPeriodTableKeepsOthersOutAndReplacesTheRows) {
+    const db::TableDef def{"FecEst", {{"FechaIni", FieldType::DateTime}, {"FechaFin", FieldType::DateTime}}, {}};
+    db::BatchWriter::Options exclusive;
+    exclusive.exclusive = true;
+    exclusive.replaceRows = true;
+    exclusive.waitMs = 100;
+    for (const char* alias : {"RazirSqlite", "RazirPg"}) {
+        const std::string target = db::ResolveTableFile(db::DatabaseFolder(alias), "FecEst");
+        for (int round = 1; round <= 2; ++round) {
+            db::BatchWriter w(target, def, exclusive);
+            for (int k = 0; k < round * 2; ++k)
+                w.Append({db::Value("2026-01-0" + std::to_string(k + 1) + " 00:00:00"), db::Value("2026-01-0" + std::to_string(k + 1) + " 23:59:59.999")});
+            // While one station refills it, another can neither read nor refill it.
+            db::TTable reader;
+            reader.DatabaseName = alias;
+            reader.TableName = "FecEst";
+            reader.LockWaitMs = 100;
+            if (round == 2) {
+                EXPECT_THROW(reader.Open(), db::EDatabaseError) << alias;
+            }
+            EXPECT_THROW(db::BatchWriter(target, def, exclusive), db::EDatabaseError) << alias;
+            w.Commit();
+        }
+        db::TQuery q;
+        q.DatabaseName = alias;
+        q.SQL.Add("Select FechaIni, FechaFin From FecEst Order By FechaIni");
+        q.Open();
+        EXPECT_EQ(dbtest::Rows(q),
+                  "2026-01-01 00:00:00,2026-01-01 23:59:59.999;2026-01-02 00:00:00,2026-01-02 23:59:59.999;"
+                  "2026-01-03 00:00:00,2026-01-03 23:59:59.999;2026-01-04 00:00:00,2026-01-04 23:59:59.999")
+            << alias;
+    }
+}
+
 TEST(PostgresAlias, ConnectionStringsAreToldFromFolders) {
     EXPECT_TRUE(db::IsConnectionString("postgresql:host=/tmp dbname=central"));
     EXPECT_TRUE(db::IsConnectionString("PostgreSQL://razir@localhost/central"));
@@ -328,7 +364,9 @@ TEST(PostgresAlias, ConnectionStringsAreToldFromFolders) {
     EXPECT_FALSE(db::IsConnectionString("postgresql"));
     db::RegisterAlias("RazirCentral", "postgresql:host=/tmp dbname=central");
     EXPECT_EQ(db::DatabaseConnection("razircentral"), "host=/tmp dbname=central");
-    EXPECT_THROW(db::DatabaseFolder("RazirCentral"), db::EDatabaseError);
+    // The "folder" of a database is its connection, which names it again.
+    EXPECT_EQ(db::DatabaseFolder("RazirCentral"), "postgresql:host=/tmp dbname=central");
+    EXPECT_EQ(db::ResolveTableFile(db::DatabaseFolder("RazirCentral"), "FecEst"), "postgresql:host=/tmp dbname=central/FecEst.DB");
     db::RegisterAlias("RazirCentral", "postgresql://localhost/central");
     EXPECT_EQ(db::DatabaseConnection("RazirCentral"), "postgresql://localhost/central");
     db::UnregisterAlias("RazirCentral");
