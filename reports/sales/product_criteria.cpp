@@ -144,4 +144,16 @@ void EncabezadoProducto(report::Report& r, const TfrmReporte& dlg) {
     }
 }
 
+std::string NombreEnCatalogo(db::TTable& tabla, const char* campoClave, const char* campoNombre,
+                             const std::string& clave) {
+    if (clave.empty()) return {};
+    if (!tabla.Active()) tabla.Open();
+    const bool filtrada = tabla.Filtered();
+    tabla.SetFiltered(false);
+    std::string nombre;
+    if (tabla.Locate(campoClave, {db::Value(clave)})) nombre = tabla.FieldByName(campoNombre).AsString();
+    tabla.SetFiltered(filtrada);
+    return nombre;
+}
+
 }  // namespace reportes

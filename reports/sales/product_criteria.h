@@ -33,6 +33,11 @@ void UmbralExit(TfrmReporte& dlg, vcl::TObject* sender);
 // reads them whatever the user's decimal separator.
 std::string HavingUmbrales(const std::string& mov, double cantidad, double monto);
 
+// A key's name in its catalogue (`campoNombre` of the record whose `campoClave` is `clave`),
+// whatever filter the lookups left on the table; "" for an empty or unknown key.
+std::string NombreEnCatalogo(db::TTable& tabla, const char* campoClave, const char* campoNombre,
+                             const std::string& clave);
+
 // A table of the alias named as the dialog's component.
 void TablaDelAlias(db::TTable& tabla, const char* componente, const char* archivo);
 // A group of two edits side by side, each with its caption: the product, date and threshold

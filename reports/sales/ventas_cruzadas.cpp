@@ -153,18 +153,11 @@ std::string TfrmVentasCruzadas::CondicionRangoClave(const std::string& columna) 
 }
 
 std::string TfrmVentasCruzadas::Nombre(ClaveCruce clave, const std::string& codigo) {
-    if (codigo.empty()) return {};
     db::TTable& tabla = clave == ClaveCruce::Tienda ? tblTiendas : clave == ClaveCruce::Linea ? tblLineas : tblUsuarios;
     const char* campoClave = clave == ClaveCruce::Tienda ? "Tienda" : clave == ClaveCruce::Linea ? "Clv_Lin" : "Usuario";
     const char* campoNombre =
         clave == ClaveCruce::Tienda ? "Descripcio" : clave == ClaveCruce::Linea ? "Desc_Lin" : "Nombre";
-    if (!tabla.Active()) tabla.Open();
-    const bool filtrada = tabla.Filtered();
-    tabla.SetFiltered(false);
-    std::string nombre;
-    if (tabla.Locate(campoClave, {db::Value(codigo)})) nombre = tabla.FieldByName(campoNombre).AsString();
-    tabla.SetFiltered(filtrada);
-    return nombre;
+    return NombreEnCatalogo(tabla, campoClave, campoNombre, codigo);
 }
 
 void TfrmVentasCruzadas::AlCargarReporte(report::Report& r) {

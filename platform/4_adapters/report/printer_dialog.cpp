@@ -251,4 +251,12 @@ void TReportPrinterDialog::Print(const std::string& path) {
     PrintPages([&](PageSink& sink) { Produce(*run, sink); }, settings, title.empty() ? stem : title, stem + ".pdf");
 }
 
+std::string TReportPrinterDialog::PrintText(const std::string& path) {
+    auto run = Prepare(path);
+    std::ostringstream text;
+    TextRenderer renderer(run->report->Page, text);
+    Produce(*run, renderer);
+    return text.str();
+}
+
 }  // namespace report

@@ -89,6 +89,9 @@ public:
     void Preview(const std::string& path);
     // Prints the layout with the current printer settings.
     void Print(const std::string& path);
+    // Runs the layout as Print does (the same events) and answers its pages as fixed-pitch
+    // text, for a roll printer that takes lines instead of a page description.
+    std::string PrintText(const std::string& path);
     // The set-up form (TfrmPrinterSetup) played by the driver; false when cancelled, and
     // nothing changes then.
     bool PrinterSetup();
