@@ -8,7 +8,8 @@
 
 #include "host/razir/demo/generator.h"
 #include "tests/reports/report_fixture.h"
-#include "tests/reports/sales/sales_figures.h"
+#include "tests/reports/figures.h"
+#include "tests/reports/register/day_rows.h"
 
 extern "C" {
 void RTieXProd(const char*, const char*, bool);
@@ -19,11 +20,11 @@ void RVenXLinProd(const char*, const char*, bool);
 
 namespace {
 
-using sales_figures::Cifras;
-using sales_figures::MismasCifras;
-using sales_figures::Numero;
+using figures::Cifras;
+using figures::MismasCifras;
+using figures::Numero;
 // "<key> <row>" -> figures, the key "" when the report shows one key or none; "" the grand total.
-using sales_figures::Tabla;
+using figures::Tabla;
 
 // The report's text: a key's heading line ("Tienda  02  Tienda Norte", "Línea  005 ..."), then
 // its rows ("  7500000000015  Yogur ...  25.000  $ 397.60"), its subtotal, and "Total general".
@@ -140,6 +141,8 @@ TEST_F(CrossSales, EveryRowUnderEveryKeyAndTheGrandTotalMatchTheMovements) {
         {"by cashier, whole range", RCajXProd, "", "M.Usuario", "M.Producto", kRango},
         {"by cashier, only a final cashier", RCajXProd, "pick lkcmbCajHasta 004", "M.Usuario", "M.Producto",
          std::string(kRango) + " AND (M.Usuario BETWEEN '000' AND '004' OR M.Usuario IS NULL)"},
+        {"by cashier, one cashier", RCajXProd, "pick lkcmbCajDesde 003\npick lkcmbCajHasta 003", "''", "M.Producto",
+         std::string(kRango) + " AND M.Usuario = '003'"},
         {"by cashier, one store", RCajXProd, "pick lkcmbTiendas 03", "M.Usuario", "M.Producto",
          std::string(kRango) + " AND M.Tienda = '03'"},
         {"by cashier, one seller", RCajXProd, "pick lkcmbVendedor 015", "M.Usuario", "M.Producto",
@@ -187,18 +190,6 @@ TEST_F(CrossSales, EveryRowUnderEveryKeyAndTheGrandTotalMatchTheMovements) {
 namespace {
 
 using Row = db::BatchWriter::Row;
-
-// A row of `def` with the named fields set and every other one null.
-Row Fila(const db::TableDef& def, std::initializer_list<std::pair<const char*, db::Value>> campos) {
-    Row r(def.fields.size());
-    for (const auto& [nombre, valor] : campos) {
-        size_t i = 0;
-        while (i < def.fields.size() && def.fields[i].name != nombre) ++i;
-        EXPECT_LT(i, def.fields.size()) << nombre;
-        if (i < def.fields.size()) r[i] = valor;
-    }
-    return r;
-}
 
 // Keys holding an apostrophe were pasted into the SQL as typed: the query broke and nothing
 // was shown. Each case picks one such key and expects its sales alone.

@@ -1,6 +1,6 @@
-// The figures of a sales report as a test compares them: quantity in thousandths and amount
-// in cents per row key, read from the report's text and compared row by row with what an
-// independent SQL computation gives.
+// The figures of a report as a test compares them: quantity in thousandths and amount in cents
+// per row key, read from the report's text and compared row by row with what an independent
+// SQL computation gives.
 // Not here: the SQL itself or the report's text layout (each test reads its own).
 #pragma once
 
@@ -12,7 +12,7 @@
 #include <ostream>
 #include <string>
 
-namespace sales_figures {
+namespace figures {
 
 struct Cifras {
     long long cant = 0, monto = 0;
@@ -37,7 +37,7 @@ inline void MismasCifras(const Tabla& reporte, const Tabla& sql) {
         else EXPECT_EQ(it->second, v) << k;
     }
     for (const auto& [k, v] : reporte)
-        if (!sql.count(k)) ADD_FAILURE() << "not in the movements: " << k << " " << v;
+        if (!sql.count(k)) ADD_FAILURE() << "only in the report: " << k << " " << v;
 }
 
-}  // namespace sales_figures
+}  // namespace figures
