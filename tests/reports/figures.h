@@ -5,6 +5,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cctype>
 #include <cmath>
@@ -38,6 +39,16 @@ inline void MismasCifras(const Tabla& reporte, const Tabla& sql) {
     }
     for (const auto& [k, v] : reporte)
         if (!sql.count(k)) ADD_FAILURE() << "only in the report: " << k << " " << v;
+}
+
+// The rows of `sql` on `db`, each (key, quantity in thousandths, amount in cents), into `t`.
+inline void LeeFilas(sqlite3* db, const std::string& sql, Tabla& t) {
+    sqlite3_stmt* st = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sql << sqlite3_errmsg(db);
+    while (st && sqlite3_step(st) == SQLITE_ROW)
+        t[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] = {sqlite3_column_int64(st, 1),
+                                                                         sqlite3_column_int64(st, 2)};
+    sqlite3_finalize(st);
 }
 
 }  // namespace figures

@@ -78,14 +78,7 @@ Tabla Calcula(const fs::path& datos, const std::string& raiz, const std::string&
                                        ") GROUP BY k";
     const std::string total = "SELECT '', ROUND(SUM(Cantidad) * 1000), ROUND(SUM(Neto) * 100) FROM (" + lineas + ")";
     Tabla t;
-    for (const std::string& sql : {porFranja, porFranjaTotal, total}) {
-        sqlite3_stmt* st = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sql << sqlite3_errmsg(db);
-        while (st && sqlite3_step(st) == SQLITE_ROW)
-            t[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] = {sqlite3_column_int64(st, 1),
-                                                                             sqlite3_column_int64(st, 2)};
-        sqlite3_finalize(st);
-    }
+    for (const std::string& sql : {porFranja, porFranjaTotal, total}) figures::LeeFilas(db, sql, t);
     sqlite3_close(db);
     return t;
 }

@@ -68,14 +68,7 @@ Tabla Calcula(const fs::path& datos, const Consulta& c) {
                               " WHERE M.TipoMov = 2 AND COALESCE(M.TipoProd, '') <> 'K' AND M.Fecha BETWEEN '" +
                               c.desde + "' AND '" + c.hasta + "'" + c.dondeTotal;
     Tabla t;
-    for (const std::string& sql : {lineas, total}) {
-        sqlite3_stmt* st = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sql << sqlite3_errmsg(db);
-        while (st && sqlite3_step(st) == SQLITE_ROW)
-            t[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] = {sqlite3_column_int64(st, 1),
-                                                                             sqlite3_column_int64(st, 2)};
-        sqlite3_finalize(st);
-    }
+    for (const std::string& sql : {lineas, total}) figures::LeeFilas(db, sql, t);
     sqlite3_close(db);
     return t;
 }
@@ -286,12 +279,7 @@ Tabla CalculaPorClave(const fs::path& datos, const std::string& col, const std::
                                std::to_string(minMonto);
     const std::string sql = "WITH L(k, c, m) AS (" + lineas + ") SELECT k, c, m FROM L UNION ALL SELECT '', SUM(c), SUM(m) FROM L";
     Tabla t;
-    sqlite3_stmt* st = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sql << sqlite3_errmsg(db);
-    while (st && sqlite3_step(st) == SQLITE_ROW)
-        t[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] = {sqlite3_column_int64(st, 1),
-                                                                         sqlite3_column_int64(st, 2)};
-    sqlite3_finalize(st);
+    figures::LeeFilas(db, sql, t);
     sqlite3_close(db);
     return t;
 }

@@ -69,12 +69,7 @@ Tabla Calcula(const fs::path& datos, const std::string& clave, const std::string
     const std::string sql = "WITH L AS (" + lineas + ") SELECT k, ROUND(c * 1000), ROUND(m * 100) FROM L UNION ALL "
                             "SELECT '', ROUND(SUM(c) * 1000), ROUND(SUM(m) * 100) FROM L";
     Tabla t;
-    sqlite3_stmt* st = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sql << sqlite3_errmsg(db);
-    while (st && sqlite3_step(st) == SQLITE_ROW)
-        t[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] = {sqlite3_column_int64(st, 1),
-                                                                         sqlite3_column_int64(st, 2)};
-    sqlite3_finalize(st);
+    figures::LeeFilas(db, sql, t);
     sqlite3_close(db);
     return t;
 }
