@@ -156,4 +156,19 @@ std::string NombreEnCatalogo(db::TTable& tabla, const char* campoClave, const ch
     return nombre;
 }
 
+void EncabezadoUnicos(report::Report& r, vcl::TDBLookupComboBox* tienda, vcl::TDBLookupComboBox* cajero,
+                      vcl::TDBLookupComboBox* vendedor, db::TTable& tiendas, db::TTable& usuarios,
+                      const char* lblClaveTienda) {
+    auto uno = [&](vcl::TDBLookupComboBox* combo, const char* claveLbl, const char* nombreLbl, bool esTienda) {
+        if (!combo) return;
+        const std::string clave = combo->KeyValue();
+        r.SetCaption(claveLbl, clave.empty() ? (esTienda ? "Todas" : "Todos") : clave);
+        r.SetCaption(nombreLbl, esTienda ? NombreEnCatalogo(tiendas, "Tienda", "Descripcio", clave)
+                                         : NombreEnCatalogo(usuarios, "Usuario", "Nombre", clave));
+    };
+    uno(tienda, lblClaveTienda, "lblTienda", true);
+    uno(cajero, "lblClaveCaj", "lblCajero", false);
+    uno(vendedor, "lblClaveVen", "lblVendedor", false);
+}
+
 }  // namespace reportes

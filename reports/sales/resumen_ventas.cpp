@@ -275,16 +275,7 @@ void TfrmResumenVentas::EncabezadoClave(report::Report& r) {
 void TfrmResumenVentas::AlCargarReporte(report::Report& r) {
     if (textos_.clave != ClaveResumen::Producto) EncabezadoClave(r);
     EncabezadoProducto(r, *this);
-    auto uno = [&](vcl::TDBLookupComboBox* combo, const char* claveLbl, const char* nombreLbl, bool tienda) {
-        if (!combo) return;
-        const std::string clave = combo->KeyValue();
-        r.SetCaption(claveLbl, clave.empty() ? (tienda ? "Todas" : "Todos") : clave);
-        r.SetCaption(nombreLbl, tienda ? NombreEnCatalogo(tblTiendas, "Tienda", "Descripcio", clave)
-                                       : NombreEnCatalogo(tblUsuarios, "Usuario", "Nombre", clave));
-    };
-    uno(lkcmbTiendas, "lblClaveTie", "lblTienda", true);
-    uno(lkcmbCajero, "lblClaveCaj", "lblCajero", false);
-    uno(lkcmbVendedor, "lblClaveVen", "lblVendedor", false);
+    EncabezadoUnicos(r, lkcmbTiendas, lkcmbCajero, lkcmbVendedor, tblTiendas, tblUsuarios);
     const auto& formatos = rppdlg->Formats;
     r.SetCaption("lblFecDesde", text::FormatDateTime(kFormatoRango, dDesde_, formatos));
     r.SetCaption("lblFecHasta", text::FormatDateTime(kFormatoRango, dHasta_, formatos));

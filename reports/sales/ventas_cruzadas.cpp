@@ -166,16 +166,8 @@ void TfrmVentasCruzadas::AlCargarReporte(report::Report& r) {
     r.SetCaption("lblFecDesde", todas ? kTodas : sinDesde_ ? "" : text::FormatDateTime(kFormatoRango, dDesde_, formatos));
     r.SetCaption("lblFecHasta", sinHasta_ ? "" : text::FormatDateTime(kFormatoRango, dHasta_, formatos));
     if (todas) r.SetCaption("lblEHastaF", "");
-    auto uno = [&](vcl::TDBLookupComboBox* combo, ClaveCruce clave, const char* claveLbl, const char* nombreLbl) {
-        if (!combo) return;
-        const std::string k = combo->KeyValue();
-        r.SetCaption(claveLbl, k.empty() ? (clave == ClaveCruce::Tienda ? kTodas : kTodos) : k);
-        r.SetCaption(nombreLbl, Nombre(clave, k));
-    };
-    uno(lkcmbTiendas, ClaveCruce::Tienda, textos_.clave == ClaveCruce::Linea ? "lblNumTienda" : "lblClaveTie",
-        "lblTienda");
-    uno(lkcmbCajero, ClaveCruce::Cajero, "lblClaveCaj", "lblCajero");
-    uno(lkcmbVendedor, ClaveCruce::Vendedor, "lblClaveVen", "lblVendedor");
+    EncabezadoUnicos(r, lkcmbTiendas, lkcmbCajero, lkcmbVendedor, tblTiendas, tblUsuarios,
+                     textos_.clave == ClaveCruce::Linea ? "lblNumTienda" : "lblClaveTie");
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -196,16 +196,7 @@ void TfrmVentasPorClave::AlCargarReporte(report::Report& r) {
         r.SetCaption("lbl" + v + "Desde", strDesde);
         r.SetCaption("lbl" + v + "Hasta", strHasta);
     }
-    auto uno = [&](vcl::TDBLookupComboBox* combo, const char* claveLbl, const char* nombreLbl, bool tienda) {
-        if (!combo) return;
-        const std::string k = combo->KeyValue();
-        r.SetCaption(claveLbl, k.empty() ? (tienda ? "Todas" : "Todos") : k);
-        r.SetCaption(nombreLbl, tienda ? NombreEnCatalogo(tblTiendas, "Tienda", "Descripcio", k)
-                                       : NombreEnCatalogo(tblUsuarios, "Usuario", "Nombre", k));
-    };
-    uno(lkcmbTiendas, "lblClaveTie", "lblTienda", true);
-    uno(lkcmbCajero, "lblClaveCaj", "lblCajero", false);
-    uno(lkcmbVendedor, "lblClaveVen", "lblVendedor", false);
+    EncabezadoUnicos(r, lkcmbTiendas, lkcmbCajero, lkcmbVendedor, tblTiendas, tblUsuarios);
 }
 
 }  // namespace reportes
