@@ -9,6 +9,7 @@
 
 #include "host/razir/demo/generator.h"
 #include "platform/6_schema/tables.h"
+#include "tests/reports/register/day_rows.h"
 #include "tests/reports/report_fixture.h"
 
 extern "C" {
@@ -96,13 +97,7 @@ constexpr const char* kFinMes = "date(Fecha, 'start of month', '+1 month', '-1 d
 class IncomeByKey : public ReportTest {
 protected:
     void Demo() {
-        razir::demo::Options o;
-        o.stores = 3;
-        o.registers = 2;
-        o.products = 60;
-        o.days = 24;
-        o.from = text::EncodeDate(2028, 2, 10);  // across a leap February's end
-        razir::demo::Generate(o, dir_ / "datos");
+        GeneraCadena(dir_ / "datos", 3, 24, text::EncodeDate(2028, 2, 10), 60);  // across a leap February's end
     }
 };
 

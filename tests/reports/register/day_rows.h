@@ -48,6 +48,20 @@ inline razir::demo::Options GeneraDia(const std::filesystem::path& datos, text::
     return o;
 }
 
+// A generated chain of `tiendas` stores with two registers each and `productos` products,
+// `dias` days from `desde`, written into `datos`.
+inline razir::demo::Options GeneraCadena(const std::filesystem::path& datos, int tiendas, int dias,
+                                         text::TDateTime desde, int productos = 40) {
+    razir::demo::Options o;
+    o.stores = tiendas;
+    o.registers = 2;
+    o.products = productos;
+    o.days = dias;
+    o.from = desde;
+    razir::demo::Generate(o, datos);
+    return o;
+}
+
 // The day the register reports' tests play.
 inline const text::TDateTime kDiaDeCaja = text::EncodeDate(2000, 10, 5);
 

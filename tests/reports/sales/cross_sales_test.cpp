@@ -82,13 +82,7 @@ protected:
         ReportTest::SetUp();
         config_.DecCantidad = 3;
         config_.TipoMovVentas = 2;
-        razir::demo::Options o;
-        o.stores = 3;
-        o.registers = 2;
-        o.products = 40;
-        o.days = 20;
-        o.from = text::EncodeDate(2028, 2, 12);
-        razir::demo::Generate(o, dir_ / "datos");
+        GeneraCadena(dir_ / "datos", 3, 20, text::EncodeDate(2028, 2, 12));
     }
 };
 

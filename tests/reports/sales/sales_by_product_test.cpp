@@ -87,13 +87,7 @@ protected:
     void SetUp() override {
         ReportTest::SetUp();
         config_.DecCantidad = 3;  // weighed products sell in grams
-        razir::demo::Options o;
-        o.stores = 2;
-        o.registers = 2;
-        o.products = 40;
-        o.days = 20;
-        o.from = text::EncodeDate(2028, 2, 12);  // across a leap February's end
-        razir::demo::Generate(o, dir_ / "datos");
+        GeneraCadena(dir_ / "datos", 2, 20, text::EncodeDate(2028, 2, 12));  // across a leap February's end
     }
 };
 

@@ -13,6 +13,7 @@
 #include "platform/6_schema/tables.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/reports/figures.h"
+#include "tests/reports/register/day_rows.h"
 
 extern "C" {
 void RResXCajero(const char*, const char*, bool);
@@ -85,13 +86,7 @@ protected:
         ReportTest::SetUp();
         config_.DecCantidad = 3;
         config_.TipoMovVentas = 2;
-        razir::demo::Options o;
-        o.stores = 3;
-        o.registers = 2;
-        o.products = 40;
-        o.days = 12;
-        o.from = text::EncodeDate(2028, 2, 22);  // across a leap February's end
-        razir::demo::Generate(o, dir_ / "datos");
+        GeneraCadena(dir_ / "datos", 3, 12, text::EncodeDate(2028, 2, 22));  // across a leap February's end
     }
 };
 
@@ -166,7 +161,6 @@ TEST_F(SalesSummary, EveryLineAndTheGrandTotalMatchTheMovements) {
 
 }  // namespace
 
-#include "tests/reports/register/day_rows.h"
 
 namespace {
 
