@@ -1,5 +1,6 @@
 // Windows of the report engine's forms: the preview "VistaPrevia" (the pages the engine drew,
-// page navigation, whole page, page width and 100 %, print and save as PDF) and the printer
+// page navigation, whole page, page width and 100 %, print, save as PDF and export as a
+// spreadsheet, CSV or PDF) and the printer
 // set-up, whose controls come without places and are arranged here with their labels. The
 // preview sink makes the engine draw each page as an image for this window.
 #include "platform/5_desktop/desktop_internal.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
@@ -114,6 +116,7 @@ public:
         bar->addSeparator();
         add("actImprimir", "Imprimir...", [this] { Print(); });
         add("actGuardarPdf", "Guardar PDF...", [this] { SavePdf(); });
+        add("actExportar", "Exportar...", [this] { Export(); }, "Exportar a hoja de cálculo (.xlsx), CSV o PDF");
         bar->addSeparator();
         add("actCerrar", "Cerrar", [this] { host_.Dispatch([this] { form_.Close(); }); }, "Cerrar la vista preliminar (Esc)");
 
@@ -224,6 +227,25 @@ private:
         std::error_code ec;
         fs::copy_file(doc.pdfPath, U(path), fs::copy_options::overwrite_existing, ec);
         if (ec) host_.Dispatch([&] { MessageBox("No se pudo guardar el archivo \"" + U(path) + "\": " + ec.message(), "Error", MB_ICONERROR); });
+    }
+
+    // The document shown, as the chosen kind: the filter's extension when the name has none.
+    void Export() {
+        const report::PreviewDocument& doc = preview_.Document();
+        const QString base = QDir::homePath() + "/" + Q(doc.reportName.empty() ? "reporte" : doc.reportName);
+        const QStringList filters = {"Hoja de cálculo (*.xlsx)", "Valores separados (*.csv)", "Documento PDF (*.pdf)"};
+        const QStringList extensions = {".xlsx", ".csv", ".pdf"};
+        QString filter = filters.front();
+        QString path = QFileDialog::getSaveFileName(window_, "Exportar", base + ".xlsx", filters.join(";;"), &filter,
+                                                    QFileDialog::DontUseNativeDialog);
+        if (path.isEmpty()) return;
+        if (QFileInfo(path).suffix().isEmpty()) path += extensions.value(std::max<qsizetype>(0, filters.indexOf(filter)), ".xlsx");
+        try {
+            report::ExportDocument(doc, U(path));
+        } catch (const std::exception& e) {
+            const std::string why = e.what();
+            host_.Dispatch([why] { MessageBox(why, "Error", MB_ICONERROR); });
+        }
     }
 
     report::PreviewForm& preview_;

@@ -356,12 +356,25 @@ TEST_F(ReportExport, WithStandardInputClosedNothingWaits) {
     EXPECT_TRUE(fs::exists(out));
 }
 
+// Progress lines go to standard error when asked for, and never otherwise where it is no
+// terminal: a script reading standard error finds only the messages.
+TEST_F(ReportExport, ProgressOnlyWhenAskedOrOnATerminal) {
+    const fs::path out = dir_ / "progreso.txt";
+    Result r = Shell(Report("RTiendas --progreso --out " + out.string()));
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.err.find("RTiendas: página 1"), std::string::npos) << r.err;
+    r = Shell(Report("RTiendas --out " + out.string()));
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+}
+
 // Two runs of a report that fills a temporary table, at once: each takes its own table and
 // both print the same figures.
 TEST_F(ReportExport, TwoRunsAtOnceKeepTheirOwnTemporaryTables) {
     const std::string args = "RVenXProducto --set edtFecDesde=31/01/2026 --set edtFecHasta=31/01/2026 --click rbtnDiario --out ";
     const fs::path a = dir_ / "a.csv", b = dir_ / "b.csv";
-    const Result r = Shell(Report(args + a.string()) + " & " + Report(args + b.string()) + " & wait %1 && wait %2");
+    const Result r = Shell(Report(args + a.string()) + " & p1=$!; " + Report(args + b.string()) +
+                           " & p2=$!; wait $p1 && wait $p2");
     ASSERT_EQ(r.code, 0) << r.err;
     ASSERT_FALSE(Slurp(a).empty());
     EXPECT_EQ(Slurp(a), Slurp(b));
