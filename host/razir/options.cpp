@@ -29,7 +29,7 @@ Progreso::Progreso(bool pedido) : terminal_(::isatty(STDERR_FILENO) == 1) { acti
 void Progreso::Linea(const std::string& texto) {
     if (!activo_) return;
     const auto ahora = std::chrono::steady_clock::now();
-    if (escrito_ && ahora - ultima_ < std::chrono::milliseconds(500)) return;
+    if (ultima_ != std::chrono::steady_clock::time_point{} && ahora - ultima_ < std::chrono::milliseconds(500)) return;
     ultima_ = ahora;
     escrito_ = true;
     if (terminal_) std::cerr << "\r" << texto << "\x1b[K" << std::flush;

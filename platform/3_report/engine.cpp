@@ -381,7 +381,7 @@ void Engine::DrawItem(const Item& item, double x, double y) {
     switch (item.Kind()) {
         case ItemKind::Label: {
             const std::string& caption = static_cast<const Label&>(item).Caption();
-            text(caption, caption);
+            text(caption, drawn_ ? Value{caption} : Value{});
             break;
         }
         case ItemKind::DataField: {
@@ -404,9 +404,9 @@ void Engine::DrawItem(const Item& item, double x, double y) {
                 f.OnPrint(f, s);
                 ownText = ownText || (drawn_ && s != before);
             }
-            if (ownText) v = s;
-            const std::string mask = ownText ? std::string() : f.DisplayMask();
-            text(std::move(s), std::move(v), mask);
+            if (ownText && drawn_) v = s;
+            static const std::string kNoMask;
+            text(std::move(s), std::move(v), ownText ? kNoMask : f.DisplayMask());
             break;
         }
         case ItemKind::Expression: {

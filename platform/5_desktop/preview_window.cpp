@@ -1,13 +1,14 @@
 // Windows of the report engine's forms: the preview "VistaPrevia" (the pages the engine drew,
 // page navigation, whole page, page width and 100 %, print, save as PDF and export as a
-// spreadsheet, CSV or PDF) and the printer
-// set-up, whose controls come without places and are arranged here with their labels. The
-// preview sink makes the engine draw each page as an image for this window.
+// spreadsheet, CSV or PDF) and the printer set-up, whose controls come without places and are
+// arranged here with their labels. The preview sink makes the engine draw each page as an
+// image for this window; while a long report fills, a line shows how far it has got.
 #include "platform/5_desktop/desktop_internal.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -17,6 +18,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -312,7 +314,59 @@ std::unique_ptr<FormWindow> MakeReportWindow(DesktopDriver::Impl& host, TForm& f
     return nullptr;
 }
 
-void InstallPreviewSink() { report::SetPreviewSink(std::make_shared<DesktopPreviewSink>()); }
-void RemovePreviewSink() { report::SetPreviewSink(nullptr); }
+namespace {
+
+// A line saying how far a long report has got while it fills. The report lays out on this
+// thread with no event loop running, so the line is painted at once; it goes when the loop
+// runs again (the report finished or failed). Reports done within a moment show nothing.
+class FillProgress {
+public:
+    void Page(const std::string& report, int page) {
+        if (!running_) {
+            running_ = true;
+            clock_.start();
+            QTimer::singleShot(0, [this] {
+                running_ = false;
+                if (label_) label_->hide();
+            });
+        }
+        if (clock_.elapsed() < 400) return;
+        if (!label_) {
+            label_ = std::make_unique<QLabel>(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
+            label_->setObjectName("lblProgresoReporte");
+            label_->setMargin(10);
+        }
+        label_->setText(Q("Preparando " + report + ": página " + std::to_string(page)));
+        label_->adjustSize();
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        label_->move(screen.center() - QPoint(label_->width() / 2, label_->height() / 2));
+        label_->show();
+        label_->repaint();
+    }
+
+private:
+    std::unique_ptr<QLabel> label_;
+    QElapsedTimer clock_;
+    bool running_ = false;
+};
+
+std::unique_ptr<FillProgress>& Progress() {
+    static std::unique_ptr<FillProgress> progress;
+    return progress;
+}
+
+}  // namespace
+
+void InstallPreviewSink() {
+    report::SetPreviewSink(std::make_shared<DesktopPreviewSink>());
+    Progress() = std::make_unique<FillProgress>();
+    report::SetReportProgress([](const std::string& report, int page) { Progress()->Page(report, page); });
+}
+
+void RemovePreviewSink() {
+    report::SetReportProgress(nullptr);
+    Progress().reset();
+    report::SetPreviewSink(nullptr);
+}
 
 }  // namespace vcl::qt

@@ -359,13 +359,24 @@ TEST_F(ReportExport, WithStandardInputClosedNothingWaits) {
 // Progress lines go to standard error when asked for, and never otherwise where it is no
 // terminal: a script reading standard error finds only the messages.
 TEST_F(ReportExport, ProgressOnlyWhenAskedOrOnATerminal) {
-    const fs::path out = dir_ / "progreso.txt";
-    Result r = Shell(Report("RTiendas --progreso --out " + out.string()));
-    EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_NE(r.err.find("RTiendas: página 1"), std::string::npos) << r.err;
-    r = Shell(Report("RTiendas --out " + out.string()));
-    EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    struct Case { std::string command, line; };
+    const std::string razir = "RAZIR_HOME=" + dir_.string() + " " + kRazir;
+    const Case kCases[] = {
+        {razir + " report RTiendas --out " + (dir_ / "progreso.txt").string(), "RTiendas: página 1"},
+        {razir + " tables verify " + (dir_ / "datos").string() + " Tiendas Cajas", "razir tables: verificando Tiendas.DB (1 de 2)"},
+        {razir + " tables rebuild " + (dir_ / "datos").string() + " Monedas", "razir tables: recuperando Monedas.DB"},
+        {kRazir + " demo " + (dir_ / "otra").string() + " --stores 1 --registers 1 --days 1 --products 10",
+         "razir demo: generando la cadena"},
+    };
+    for (const auto& c : kCases) {
+        Result r = Shell(c.command + " --progreso");
+        EXPECT_EQ(r.code, 0) << c.command << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.line), std::string::npos) << c.command << "\n" << r.err;
+        fs::remove_all(dir_ / "otra");
+        r = Shell(c.command);
+        EXPECT_EQ(r.code, 0) << c.command << "\n" << r.err;
+        EXPECT_EQ(r.err.find(c.line), std::string::npos) << c.command << "\n" << r.err;
+    }
 }
 
 // Two runs of a report that fills a temporary table, at once: each takes its own table and
