@@ -32,6 +32,7 @@ public:
         ext_ = text::FoldCase(out.extension().string());
         report::PreviewTarget t;
         t.wantText = ext_ == ".txt";
+        t.wantRows = ext_ == ".xlsx" || ext_ == ".csv";
         if (ext_ == ".pdf") t.pdfPath = out_;
         else t.pdfPath = shell::TempFolder() + name + "-" + std::to_string(::getpid()) + ".pdf";
         if (ext_ == ".png") t.pngPrefix = (out.parent_path() / out.stem()).string();

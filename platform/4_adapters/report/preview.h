@@ -44,6 +44,9 @@ struct PreviewTarget {
     std::string pdfPath;
     std::string pngPrefix;  // empty: no PNG images
     bool wantText = true;
+    // Keep the printed rows (for a spreadsheet or CSV): about 200 bytes a cell, so a sink that
+    // will not export them says so.
+    bool wantRows = true;
 };
 
 class PreviewForm;

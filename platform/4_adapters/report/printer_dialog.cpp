@@ -215,7 +215,7 @@ PreviewDocument TReportPrinterDialog::Render(Prepared& run, const PreviewTarget&
     auto kept = std::make_shared<std::vector<Page>>();
     PageKeeper keeper(*kept);
     tee.Add(keeper);
-    auto rows = std::make_shared<RowTable>();
+    auto rows = target.wantRows ? std::make_shared<RowTable>() : nullptr;
     doc.pages = Produce(run, tee, rows.get());
     doc.pageList = std::move(kept);
     doc.rows = std::move(rows);
