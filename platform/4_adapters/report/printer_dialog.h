@@ -50,6 +50,10 @@ void PrintPages(const std::function<void(PageSink&)>& produce, const PrinterSett
 // Prints a preview's kept pages (the preview window's print button).
 void PrintPreviewDocument(const PreviewDocument& doc, const PrinterSettings& settings);
 
+// Told of every page a report lays out, with the report's name, while one is set (a progress
+// line for long reports); nullptr stops it.
+void SetReportProgress(std::function<void(const std::string& report, int page)> progress);
+
 class TReportPrinterDialog : public vcl::TComponent {
 public:
     explicit TReportPrinterDialog(vcl::TComponent* AOwner);
@@ -100,7 +104,8 @@ public:
 private:
     struct Prepared;
     std::unique_ptr<Prepared> Prepare(const std::string& path);
-    int Produce(Prepared& run, PageSink& sink);
+    int Produce(Prepared& run, PageSink& sink, RowTable* rows = nullptr);
+    PreviewDocument Render(Prepared& run, const PreviewTarget& target);
 
     DatasetFactory* factory_ = nullptr;
     bool printRequested_ = false;
