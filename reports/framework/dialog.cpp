@@ -11,6 +11,7 @@
 #include "platform/3_report/layout.h"
 #include "platform/3_report/names.h"
 #include "platform/3_report/printers.h"
+#include "platform/4_adapters/report/preview.h"
 #include "platform/1_text/format.h"
 #include "platform/1_text/utf8.h"
 #include "platform/2_vcl/application.h"
@@ -158,6 +159,8 @@ void TfrmReporte::VarianteCuarenta(db::TDataSet& cajas, std::string archivo40,
 }
 
 ImpresoraDeRollo* TfrmReporte::RolloElegido() {
+    // A print captured into a file (razir report ... --out) is the file's, not the register's.
+    if (report::PrintCaptured()) return nullptr;
     return rollo_ && cajas40_ && Cuarenta(*cajas40_) && rollo_->Disponible() ? rollo_.get() : nullptr;
 }
 
