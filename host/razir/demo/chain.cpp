@@ -395,7 +395,7 @@ int WriteCatalogues(const Chain& c, const std::filesystem::path& folder) {
         // one that prints at once, outside the menu.
         w.SetInteger(0, 1); w.Set(1, "Ventas por tienda"); w.Set(2, "T"); w.Set(3, "T");
         w.Set(4, o.layoutFolder + "UsrVentasTienda.QR2"); w.Append();
-        w.SetInteger(0, 2); w.Set(1, "Ventas por tienda impresas"); w.Set(2, "F"); w.Set(3, "F");
+        w.SetInteger(0, 2); w.Set(1, "Ventas por tienda impresa"); w.Set(2, "F"); w.Set(3, "F");
         w.Set(4, o.layoutFolder + "UsrVentasTienda.QR2"); w.Append();
         done(w);
     }
