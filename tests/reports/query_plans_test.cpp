@@ -117,10 +117,13 @@ TEST_F(QueryPlans, ReportsSearchTheMovementsAndTheIncomeThroughAnIndex) {
         void (*entrada)(const char*, const char*, bool);
         std::string pasos;
         const char* indice;  // where one store's or cashier's rows must be sought, or ""
+        // Every statement on the table seeks through `indice`, not only one of them: no total
+        // or opening balance reads the other stores' rows.
+        bool enCada = false;
     } casos[] = {
         {"sales by product, the chain by week", RVenXProducto, std::string(kFechas) + "click rbtnSemanal", ""},
         {"sales by product, one store", RVenXProducto, std::string(kFechas) + "pick lkcmbTiendas Tienda Centro",
-         "XTIENDA"},
+         "XTIENDA", true},
         {"sales by store", RVenXTienda, kFechas, ""},
         {"sales by store, one store", RVenXTienda,
          std::string(kFechas) + "pick lkcmbTieDesde Tienda Centro\npick lkcmbTieHasta Tienda Centro", ""},
@@ -128,8 +131,10 @@ TEST_F(QueryPlans, ReportsSearchTheMovementsAndTheIncomeThroughAnIndex) {
         {"sales by seller", RVenXVendedor, kFechas, ""},
         {"income by store by week", RIngresoXTienda, std::string(kFechasIngreso) + "click rbtnSemanal", "XTIENDA"},
         {"income by cashier by day", RIngresoXCajero, kFechasIngreso, "XCAJERO"},
-        // A product in one store, not every product of the store nor the product in every store.
-        {"kardex of one store", RKardex, std::string("pick lkcmbTiendas Tienda Centro\n") + kFechas, "XPRODTIENDA"},
+        // A product in one store, not every product of the store nor the product in every store;
+        // also its opening balance (an "OR :Tienda = ''" there read every store's movements).
+        {"kardex of one store", RKardex, std::string("pick lkcmbTiendas Tienda Centro\n") + kFechas, "XPRODTIENDA",
+         true},
         {"movements", RMovProd, kFechas, ""},
     };
     for (const auto& c : casos) {
@@ -141,15 +146,19 @@ TEST_F(QueryPlans, ReportsSearchTheMovementsAndTheIncomeThroughAnIndex) {
         report::CloseAllPreviews();
         EXPECT_TRUE(d->Failures().empty()) << d->Failures().front();
         ASSERT_FALSE(sentencias.empty()) << "the report read neither the movements nor the income";
+        const std::string usaIndice = std::string("USING INDEX ") + c.indice + " ";
         std::string planes;
         for (const Sentencia& s : sentencias) {
             std::string plan;
             for (const std::string& b : Barridos(s, plan))
                 ADD_FAILURE() << "reads the whole table (" << b << "):\n" << s.sql << "\nplan:" << plan;
+            if (c.enCada) {
+                EXPECT_NE(plan.find(usaIndice), std::string::npos) << s.sql << "\nplan:" << plan;
+            }
             planes += plan;
         }
         if (*c.indice) {
-            EXPECT_NE(planes.find(std::string("USING INDEX ") + c.indice + " "), std::string::npos) << planes;
+            EXPECT_NE(planes.find(usaIndice), std::string::npos) << planes;
         }
     }
 }
