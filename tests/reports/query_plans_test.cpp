@@ -61,7 +61,9 @@ int AlAbrir(sqlite3* db, char**, const sqlite3_api_routines*) {
 }
 
 // The plan's lines that read a movement or income table whole: "SCAN alias" (also through a
-// whole index) or an automatic index, which SQLite builds by reading the table whole.
+// whole index) or an automatic index, which SQLite builds by reading the table whole; and a
+// table scanned in a loop nested inside the movements or income, read whole once for each of
+// their rows (the income of a store by period compared every income with every period).
 std::vector<std::string> Barridos(const Sentencia& s, std::string& plan) {
     sqlite3* db = nullptr;
     const std::string principal = s.archivos.count("main") ? s.archivos.at("main") : "";
@@ -77,14 +79,23 @@ std::vector<std::string> Barridos(const Sentencia& s, std::string& plan) {
     sqlite3_stmt* st = nullptr;
     EXPECT_EQ(sqlite3_prepare_v2(db, ("EXPLAIN QUERY PLAN " + s.sql).c_str(), -1, &st, nullptr), SQLITE_OK)
         << sqlite3_errmsg(db);
+    const auto lee = [](const std::string& linea, const std::string& verbo, const std::string& n) {
+        const std::string inicio = verbo + " " + n;
+        return linea.rfind(inicio, 0) == 0 && (linea.size() == inicio.size() || linea[inicio.size()] == ' ');
+    };
+    std::set<int> dentroDeGrande;  // plan nodes whose later loops run once per big-table row
     while (st && sqlite3_step(st) == SQLITE_ROW) {
+        const int padre = sqlite3_column_int(st, 1);
         const std::string linea = reinterpret_cast<const char*>(sqlite3_column_text(st, 3));
         plan += "\n  " + linea;
-        for (const std::string& n : nombres)
-            if ((linea.rfind("SCAN " + n, 0) == 0 &&
-                 (linea.size() == 5 + n.size() || linea[5 + n.size()] == ' ')) ||
-                linea.find("AUTOMATIC") != std::string::npos)
-                barridos.push_back(linea);
+        bool grande = false;
+        for (const std::string& n : nombres) {
+            if (lee(linea, "SCAN", n) || linea.find("AUTOMATIC") != std::string::npos) barridos.push_back(linea);
+            grande = grande || lee(linea, "SCAN", n) || lee(linea, "SEARCH", n);
+        }
+        if (!grande && linea.rfind("SCAN ", 0) == 0 && dentroDeGrande.count(padre))
+            barridos.push_back(linea + " for each row of the table");
+        if (grande) dentroDeGrande.insert(padre);
     }
     sqlite3_finalize(st);
     sqlite3_close(db);
