@@ -37,6 +37,9 @@ inline std::filesystem::path Instalacion(const Cadena& c) {
                                 std::to_string(c.dias) + " --from " + c.desde + " > /dev/null";
         if (std::system(cmd.c_str()) != 0) std::abort();
     }
+    // The layouts as built now, so that a kept installation measures the current ones.
+    const fs::path layouts = fs::path(RAZIR_BIN_DIR) / "Reportes";
+    fs::copy(layouts, folder / "Reportes", fs::copy_options::overwrite_existing | fs::copy_options::recursive);
     return folder;
 }
 
