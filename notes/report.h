@@ -77,6 +77,10 @@ public:
     void ImprimirCodigo(const std::string& secuencia);
     void ImprimirCodigoCajon(const std::string& secuencia);
     void ImprimeCadenaFormasPago(const std::string& linea);
+    // Text already laid out in lines (a 40-column report) sent as a note's lines go: the port
+    // opened and initialised, each line with its feed, then the feed between notes and the
+    // cut. A failure part way ends the ticket as a failed note does.
+    void ImprimirLineas(const std::vector<std::string>& lineas);
     bool PuertoListo() const { return listo_; }
 
     const std::vector<TElementoNota>& Encabezado() const { return secciones_[0]; }

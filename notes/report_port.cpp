@@ -84,6 +84,17 @@ void TNtaReporte::ImprimeCadenaFormasPago(const std::string& linea) {
     ImprimirCodigo(Secuencias.SaltoDeLinea);
 }
 
+void TNtaReporte::ImprimirLineas(const std::vector<std::string>& lineas) {
+    InicializarPuerto();
+    try {
+        for (std::string linea : lineas) TerminarLinea(linea, 0);
+    } catch (...) {
+        Abortar();
+        throw;
+    }
+    FinalizarPuerto(true);
+}
+
 void TNtaReporte::FinalizarPuerto(bool cortar) {
     if (cortar) {
         try {

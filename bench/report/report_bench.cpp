@@ -2,7 +2,8 @@
 // PDF by the engine, side by side with a bare cairo + pango program that draws the same text
 // at the same places. Reports pages per second, the engine/bare time ratio and the peak
 // resident memory after 100 and after 1,000 pages (rows are generated, not held, so memory
-// shows what rendering keeps).
+// shows what rendering keeps). Also: what keeping the printed rows for a spreadsheet adds to a
+// run, and writing those rows as .xlsx and .csv.
 #include <benchmark/benchmark.h>
 
 #include <cairo-pdf.h>
@@ -16,7 +17,9 @@
 
 #include "platform/3_report/engine.h"
 #include "platform/3_report/layout.h"
+#include "platform/3_report/render_csv.h"
 #include "platform/3_report/render_pdf.h"
+#include "platform/3_report/render_xlsx.h"
 #include "platform/1_text/format.h"
 #include "platform/2_shell/folders.h"
 
@@ -185,6 +188,52 @@ void BM_BarePdf(benchmark::State& state) {
 
 // Engine first, 100 then 1,000 pages, so the peak after each shows whether memory grows
 // with pages; the bare program runs after both.
+class NoPages : public report::PageSink {
+public:
+    void AddPage(const report::Page&) override {}
+};
+
+// Laying out without drawing, with (1) or without (0) the rows kept.
+void BM_EngineRows(benchmark::State& state) {
+    Factory factory;
+    factory.rows = state.range(0) * kRowsPerPage;
+    std::size_t kept = 0;
+    for (auto _ : state) {
+        auto rep = report::ParseLayout(kLayout, "Denso.QR2", factory);
+        for (auto& d : rep->Datasets()) d->Open();
+        NoPages sink;
+        report::RowTable rows;
+        report::EngineOptions options;
+        if (state.range(1)) options.rows = &rows;
+        report::RunReport(*rep, options, sink);
+        kept = rows.rows.size();
+    }
+    state.counters["rows"] = static_cast<double>(kept);
+    state.counters["peak_rss_mb"] = PeakRssKb() / 1024.0;
+}
+
+// Writing the kept rows of a run: range(1) 0 the workbook, 1 the CSV.
+void BM_WriteRows(benchmark::State& state) {
+    Factory factory;
+    factory.rows = state.range(0) * kRowsPerPage;
+    auto rep = report::ParseLayout(kLayout, "Denso.QR2", factory);
+    for (auto& d : rep->Datasets()) d->Open();
+    NoPages sink;
+    report::RowTable rows;
+    report::EngineOptions options;
+    options.rows = &rows;
+    report::RunReport(*rep, options, sink);
+    const std::string path = std::filesystem::path(OutPath(state.range(1) ? "rows-csv" : "rows-xlsx")).replace_extension(state.range(1) ? ".csv" : ".xlsx").string();
+    for (auto _ : state) {
+        if (state.range(1)) report::WriteCsv(rows, path, text::FormatSettings{});
+        else report::WriteXlsx(rows, path, "Denso");
+    }
+    state.counters["rows"] = static_cast<double>(rows.rows.size());
+    state.counters["mb"] = static_cast<double>(std::filesystem::file_size(path)) / 1e6;
+}
+
 BENCHMARK(BM_EnginePdf)->Arg(100)->Arg(1000)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_EngineRows)->Args({1000, 0})->Args({1000, 1})->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_WriteRows)->Args({1000, 0})->Args({1000, 1})->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK(BM_BarePdf)->Arg(100)->Arg(1000)->Unit(benchmark::kSecond)->Iterations(1);
 BENCHMARK_MAIN();

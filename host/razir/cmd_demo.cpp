@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 const char kUso[] =
     "Uso: razir demo [CARPETA] [--seed N] [--stores N] [--registers N] [--products N]\n"
     "                [--days N] [--from AAAA-MM-DD] [--threads N] [--archivos-por-tienda]\n"
-    "                [--reemplazar] [--solo-datos]\n"
+    "                [--reemplazar] [--progreso] [--solo-datos]\n"
     "Escribe una instalación de demostración en CARPETA (./demo si no se indica).\n"
     "Con --solo-datos no produce los reportes de muestra en out/ (una cadena de un año los\n"
     "tarda en minutos).\n";
@@ -162,13 +162,15 @@ void WriteDirectCut(const fs::path& dir, const velmor::TRazirConfig& config) {
 
 // Every report the library has, previewed with its defaults into out/<report>.pdf, and the
 // demo ticket as the printer's bytes and as text: what a new user looks at first.
-void WriteSamples(const fs::path& dir, const demo::Options& o) {
+void WriteSamples(const fs::path& dir, const demo::Options& o, Progreso& linea) {
     const std::string home = fs::absolute(dir).string();
     ::setenv("RAZIR_HOME", home.c_str(), 1);
     auto inst = velmor::Installation::Load(velmor::FindInstallationFolder());
     velmor::OpenSession(inst);
-    int written = 0;
-    for (const auto& entry : ReportEntries()) {
+    int written = 0, done = 0;
+    const std::vector<std::string> entries = ReportEntries();
+    for (const auto& entry : entries) {
+        linea.Linea("razir demo: reportes " + std::to_string(++done) + " de " + std::to_string(entries.size()) + " (" + entry + ")");
         if (!HasPreview(entry)) continue;
         ReportRun run;
         run.entry = entry;
@@ -180,6 +182,7 @@ void WriteSamples(const fs::path& dir, const demo::Options& o) {
         if (r.previewed) ++written;
         else std::cerr << "razir demo: " << entry << " no produjo vista preliminar\n";
     }
+    linea.Fin();
     std::cout << "  reportes: " << written << " en " << (dir / "out").string() << "\n";
     WriteDirectCut(dir, inst.Config);
     const std::string ticket = (fs::absolute(dir) / "out" / "ticket.bin").string();
@@ -193,7 +196,7 @@ void WriteSamples(const fs::path& dir, const demo::Options& o) {
 int RunDemo(const std::vector<std::string>& args) {
     demo::Options o;
     fs::path dir = "demo";
-    bool replace = false, dirGiven = false, samples = true;
+    bool replace = false, dirGiven = false, progreso = false, samples = true;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&]() -> const std::string& { return ValorDeOpcion(args, i); };
@@ -212,6 +215,7 @@ int RunDemo(const std::vector<std::string>& args) {
                 o.from = *d;
             } else if (a == "--archivos-por-tienda") o.filesPerStore = true;
             else if (a == "--reemplazar") replace = true;
+            else if (a == "--progreso") progreso = true;
             else if (a == "--solo-datos") samples = false;
             else if (!a.empty() && a[0] != '-' && !dirGiven) { dir = a; dirGiven = true; }
             else throw std::invalid_argument("Argumento desconocido: \"" + a + "\"");
@@ -239,7 +243,10 @@ int RunDemo(const std::vector<std::string>& args) {
     fs::create_directories(dir / "out");
     WriteIni(dir, o);
     o.layoutFolder = (fs::absolute(dir) / "Reportes").string() + "/";
+    Progreso linea(progreso);
+    linea.Linea("razir demo: generando la cadena en " + datos.string());
     const demo::Summary s = demo::Generate(o, datos);
+    linea.Fin();
     std::cout << "Instalación de demostración en " << dir.string() << "\n"
               << "  tiendas: " << s.stores << ", cajas: " << s.registers << ", usuarios: " << s.users
               << ", productos: " << s.products << ", días: " << s.days << "\n"
@@ -249,7 +256,7 @@ int RunDemo(const std::vector<std::string>& args) {
     std::snprintf(secs, sizeof secs, "%.2f", s.seconds);
     std::cout << "  segundos: " << secs << "\n";
     InstallShipped(dir);
-    if (samples) WriteSamples(dir, o);
+    if (samples) WriteSamples(dir, o, linea);
     std::cout << "Úsela con: RAZIR_HOME=" << fs::absolute(dir).lexically_normal().string() << " "
               << shell::ProgramFolder() << "razir <orden>\n";
     return kExitDone;

@@ -10,6 +10,8 @@
 #include "host/razir/report_runner.h"
 #include "host/velmor/installation.h"
 #include "host/velmor/session.h"
+#include "platform/4_adapters/report/preview.h"
+#include "platform/4_adapters/report/printer_dialog.h"
 #include "platform/2_vcl/application.h"
 
 namespace razir {
@@ -23,9 +25,13 @@ const char kUso[] =
     "  pasos        --set CONTROL=VALOR, --pick \"CONTROL ELEMENTO\", --focus CONTROL,\n"
     "               --type TEXTO, --press TECLA|BOTÓN, --click BOTÓN, --answer RESPUESTA,\n"
     "               --script ARCHIVO (un paso por línea), en el orden dado\n"
-    "  --out        la vista preliminar en ARCHIVO: .pdf, .png (una imagen por página) o\n"
-    "               .txt (el texto de cada página); sin --click btnPreview, se pulsa al final\n"
-    "  --print      imprime en DESTINO (una impresora del sistema, o file:/ruta.pdf)\n";
+    "  --out        la vista preliminar en ARCHIVO: .pdf, .png (una imagen por página), .xlsx\n"
+    "               (hoja de cálculo), .csv (renglones de detalle y totales) o .txt (el texto\n"
+    "               de cada página); sin --click btnPreview, se pulsa al final; en modo\n"
+    "               directo, lo que se imprimiría\n"
+    "  --print      imprime en DESTINO (una impresora del sistema, o file:/ruta.pdf)\n"
+    "  --progreso   las páginas que lleva el reporte, en la salida de errores (se muestran\n"
+    "               siempre que esa salida es una terminal)\n";
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -40,7 +46,7 @@ std::string ReadFile(const std::string& path) {
 int RunReportCommand(const std::vector<std::string>& args) {
     ReportRun run;
     std::vector<std::string> positional;
-    bool list = false;
+    bool list = false, progreso = false;
     try {
         for (size_t i = 0; i < args.size(); ++i) {
             const std::string& a = args[i];
@@ -51,6 +57,7 @@ int RunReportCommand(const std::vector<std::string>& args) {
             } else if (a == "--list") list = true;
             else if (a == "--out") run.out = value();
             else if (a == "--print") run.printTo = value();
+            else if (a == "--progreso") progreso = true;
             else if (a == "--script") {
                 for (auto& s : vcl::ParseScript(ReadFile(value()))) run.steps.push_back(std::move(s));
             } else if (a.rfind("--", 0) == 0) run.steps.push_back(vcl::ParseOption(a, value()));
@@ -64,6 +71,9 @@ int RunReportCommand(const std::vector<std::string>& args) {
         }
         if (!run.out.empty() && !run.printTo.empty())
             throw std::invalid_argument("--out y --print no van juntos");
+        if (!run.out.empty() && !WritesExtension(run.out))
+            throw std::invalid_argument("No se puede escribir \"" + run.out + "\": --out admite " +
+                                        report::ListExtensions(OutExtensions()));
     } catch (const std::exception& e) {
         std::cerr << "razir report: " << e.what() << "\n" << kUso;
         return kExitUsage;
@@ -86,7 +96,18 @@ int RunReportCommand(const std::vector<std::string>& args) {
     run.entry = positional[0];
     run.p1 = positional.size() > 1 ? positional[1] : inst.Config.TiendaActual;
     run.p2 = positional.size() > 2 ? positional[2] : inst.Config.GetDescripcionTienda();
-    const ReportOutcome outcome = RunReport(run);
+    ReportOutcome outcome;
+    {
+        Progreso linea(progreso);
+        struct Suelta {
+            ~Suelta() { report::SetReportProgress(nullptr); }
+        } suelta;
+        if (linea.Activo())
+            report::SetReportProgress([&linea](const std::string& nombre, int pagina) {
+                linea.Linea(nombre + ": página " + std::to_string(pagina));
+            });
+        outcome = RunReport(run);
+    }
     vcl::Application->SetMainForm(nullptr);
 
     for (const auto& m : outcome.messages)

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/razir/commands.h"
+#include "host/razir/options.h"
 #include "platform/2_db/names.h"
 #include "platform/2_shell/folders.h"
 #include "tablemaint/engine/dictionary.h"
@@ -28,8 +29,8 @@ using tablemaint::VlmCtlArch;
 
 constexpr const char* kUso =
     "Uso: razir tables create CARPETA [--diccionario CARPETA] [--reinicializar]\n"
-    "     razir tables verify CARPETA [TABLA...]\n"
-    "     razir tables rebuild CARPETA TABLA\n"
+    "     razir tables verify CARPETA [TABLA...] [--progreso]\n"
+    "     razir tables rebuild CARPETA TABLA [--progreso]\n"
     "     razir tables reindex CARPETA TABLA [ÍNDICE]\n"
     "     razir tables settings [ENTRADA [VALOR]]\n"
     "El diccionario de datos son las tablas VlmTablas.DB y VlmCampos.DB de la carpeta de datos\n"
@@ -180,7 +181,7 @@ std::vector<std::string> TableFiles(const std::string& data) {
     return out;
 }
 
-int Verify(const std::vector<std::string>& args) {
+int Verify(const std::vector<std::string>& args, bool progreso) {
     if (args.empty()) return std::cerr << kUso, kExitUsage;
     const std::string data = args[0];
     Engine e;
@@ -203,8 +204,12 @@ int Verify(const std::vector<std::string>& args) {
     }
     const std::string errTable = shell::TempFolder() + "VLMVERIF.DB";
     int worst = kExitDone;
+    Progreso linea(progreso);
+    std::size_t done = 0;
     for (const auto& name : names) {
+        linea.Linea("razir tables: verificando " + name + " (" + std::to_string(++done) + " de " + std::to_string(names.size()) + ")");
         int r = e.obj->VerificaTbl(name.c_str(), errTable.c_str(), "");
+        linea.Fin();
         if (r == 6) {
             std::cout << name << ": no existe\n";
             worst = kExitFailed;
@@ -224,7 +229,7 @@ int Verify(const std::vector<std::string>& args) {
     return worst;
 }
 
-int Rebuild(const std::vector<std::string>& args) {
+int Rebuild(const std::vector<std::string>& args, bool progreso) {
     if (args.size() != 2) return std::cerr << kUso, kExitUsage;
     const std::string data = Slash(args[0]);
     Engine e;
@@ -234,7 +239,10 @@ int Rebuild(const std::vector<std::string>& args) {
     // The engine never overwrites these: it numbers the backup and names the side tables
     // after the table (the names it used come back in the summary).
     const std::string backup = data + "~" + name, problem = data + "VLMPRBLM.DB", keys = data + "VLMKEYVL.DB";
+    Progreso linea(progreso);
+    linea.Linea("razir tables: recuperando " + name);
     int r = e.obj->RecuperaTbl(name.c_str(), err.c_str(), backup.c_str(), problem.c_str(), keys.c_str(), "");
+    linea.Fin();
     auto s = e.obj->UltimaRecuperacion();
     switch (r) {
     case 0:
@@ -366,8 +374,13 @@ int RunTables(const std::vector<std::string>& args) {
     const std::string& sub = args[0];
     if (sub == "--help" || sub == "-h") return std::cout << kUso, kExitDone;
     if (sub == "create") return Create(rest);
-    if (sub == "verify") return Verify(rest);
-    if (sub == "rebuild") return Rebuild(rest);
+    if (sub == "verify" || sub == "rebuild") {
+        // Long work: a progress line on standard error when asked for or on a terminal.
+        const auto asked = std::remove(rest.begin(), rest.end(), std::string("--progreso"));
+        const bool progreso = asked != rest.end();
+        rest.erase(asked, rest.end());
+        return sub == "verify" ? Verify(rest, progreso) : Rebuild(rest, progreso);
+    }
     if (sub == "reindex") return Reindex(rest);
     if (sub == "settings") return Settings(rest);
     std::cerr << "razir tables: orden desconocida \"" << sub << "\"\n" << kUso;

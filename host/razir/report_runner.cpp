@@ -22,34 +22,38 @@ gui::SharedReportLibrary& Library() {
     return library;
 }
 
-// Where the preview of a run goes: the PDF always (beside a text or image output, in a
-// temporary folder), page images and text when asked.
+// Where the preview of a run goes: the PDF always (in a temporary folder unless the PDF is
+// what was asked), page images, or the document exported as the extension says.
 class RunSink : public report::PreviewSink {
 public:
     RunSink(const std::string& out, ReportOutcome& outcome) : out_(out), outcome_(outcome) {}
     report::PreviewTarget Target(const std::string& name) override {
         const fs::path out(out_);
-        std::string ext = out.extension().string();
-        ext = text::FoldCase(ext);
-        ext_ = ext;
+        ext_ = text::FoldCase(out.extension().string());
         report::PreviewTarget t;
-        t.wantText = ext == ".txt";
-        if (ext == ".pdf") t.pdfPath = out_;
+        t.wantText = ext_ == ".txt";
+        t.wantRows = ext_ == ".xlsx" || ext_ == ".csv";
+        if (ext_ == ".pdf") t.pdfPath = out_;
         else t.pdfPath = shell::TempFolder() + name + "-" + std::to_string(::getpid()) + ".pdf";
-        if (ext == ".png") t.pngPrefix = (out.parent_path() / out.stem()).string();
+        if (ext_ == ".png") t.pngPrefix = (out.parent_path() / out.stem()).string();
         return t;
     }
     void Show(report::PreviewForm& form) override {
         const auto& doc = form.Document();
-        outcome_.previewed = true;
-        outcome_.pages = doc.pages;
-        if (ext_ == ".pdf") outcome_.files.push_back(doc.pdfPath);
-        for (const auto& png : doc.pngPaths) outcome_.files.push_back(png);
-        if (ext_ == ".txt") {
-            std::ofstream(out_, std::ios::binary) << doc.text;
+        // A file that could not be written leaves the run unproduced (the dialog reports why).
+        struct DropPdf {
+            const report::PreviewDocument& doc;
+            bool keep;
+            ~DropPdf() { if (!keep) { std::error_code ec; fs::remove(doc.pdfPath, ec); } }
+        } drop{doc, ext_ == ".pdf"};
+        if (ext_ == ".png") {
+            for (const auto& png : doc.pngPaths) outcome_.files.push_back(png);
+        } else {
+            report::ExportDocument(doc, out_);
             outcome_.files.push_back(out_);
         }
-        if (ext_ != ".pdf") fs::remove(doc.pdfPath);
+        outcome_.previewed = true;
+        outcome_.pages = doc.pages;
     }
 
 private:
@@ -66,6 +70,19 @@ gui::EntryKind KindOf(const std::string& entry) {
 }
 
 }  // namespace
+
+std::vector<std::string> OutExtensions() {
+    std::vector<std::string> out = report::ExportExtensions();
+    out.insert(out.begin() + 1, ".png");
+    return out;
+}
+
+bool WritesExtension(const std::string& path) {
+    const std::string ext = text::FoldCase(fs::path(path).extension().string());
+    for (const auto& known : OutExtensions())
+        if (ext == known) return true;
+    return false;
+}
 
 ReportOutcome RunReport(const ReportRun& run) {
     void* symbol = Library().Find(run.entry);
@@ -94,6 +111,8 @@ ReportOutcome RunReport(const ReportRun& run) {
     if (!run.out.empty()) sink = std::make_shared<RunSink>(run.out, outcome);
     else sink = std::make_shared<report::FolderPreviewSink>(shell::TempFolder());
     report::SetPreviewSink(sink);
+    // Direct mode prints at once: with --out the print is what the file gets.
+    report::SetPrintCapture(run.direct && !run.out.empty());
 
     vcl::ScriptDriver driver(std::move(steps));
     {
@@ -104,6 +123,7 @@ ReportOutcome RunReport(const ReportRun& run) {
             reinterpret_cast<gui::StoreEntryPoint>(symbol)(run.p1.c_str(), run.p2.c_str(), run.direct);
     }
     report::CloseAllPreviews();
+    report::SetPrintCapture(false);
     report::SetPreviewSink(nullptr);
     outcome.messages = driver.Messages();
     outcome.failures = driver.Failures();

@@ -17,7 +17,7 @@ struct ReportRun {
     std::string p1, p2;         // store code and description, or the direct-mode pair
     bool direct = false;        // P3
     std::vector<vcl::Step> steps;
-    std::string out;            // preview to a file: .pdf, .png (one file per page) or .txt
+    std::string out;            // the preview (in direct mode, the print) to a file: OutExtensions()
     std::string printTo;        // print to this destination ("file:/path.pdf" or a CUPS name)
 };
 
@@ -29,6 +29,10 @@ struct ReportOutcome {
     std::vector<std::string> failures;  // steps the script could not play
     bool dialogLeftOpen = false;        // the script ended with the dialog still open
 };
+
+// The extensions `out` may have: ".pdf", ".png" (one file per page), ".xlsx", ".csv", ".txt".
+std::vector<std::string> OutExtensions();
+bool WritesExtension(const std::string& path);
 
 // Throws std::runtime_error when the library or the entry point cannot be found.
 ReportOutcome RunReport(const ReportRun& run);

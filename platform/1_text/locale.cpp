@@ -86,6 +86,7 @@ std::vector<std::pair<std::string, std::string>> FormatSettingsEntries(const For
         {"CurrencyDecimals", std::to_string(s.CurrencyDecimals)},
         {"ThousandSeparator", std::string(1, s.ThousandSeparator)},
         {"DecimalSeparator", std::string(1, s.DecimalSeparator)},
+        {"ListSeparator", std::string(1, s.ListSeparator)},
         {"DateSeparator", std::string(1, s.DateSeparator)},
         {"TimeSeparator", std::string(1, s.TimeSeparator)},
         {"ShortDateFormat", s.ShortDateFormat},
@@ -110,6 +111,7 @@ void SetFormatSetting(FormatSettings& s, std::string_view key, std::string_view 
     else if (key == "CurrencyDecimals") s.CurrencyDecimals = ParseRange(key, value, 0, 4);
     else if (key == "ThousandSeparator") s.ThousandSeparator = ParseSeparator(key, raw);
     else if (key == "DecimalSeparator") s.DecimalSeparator = ParseSeparator(key, raw);
+    else if (key == "ListSeparator") s.ListSeparator = ParseSeparator(key, raw);
     else if (key == "DateSeparator") s.DateSeparator = ParseSeparator(key, raw);
     else if (key == "TimeSeparator") s.TimeSeparator = ParseSeparator(key, raw);
     else if (key == "ShortDateFormat") s.ShortDateFormat = ParsePattern(key, value);

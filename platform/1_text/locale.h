@@ -21,6 +21,9 @@ struct FormatSettings {
 
     char ThousandSeparator = ',';
     char DecimalSeparator = '.';
+    // Between the fields of a CSV line. Where it is the decimal separator too, the CSV
+    // writer puts ';' between fields so that amounts stay whole.
+    char ListSeparator = ',';
 
     char DateSeparator = '/';
     char TimeSeparator = ':';

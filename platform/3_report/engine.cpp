@@ -11,11 +11,18 @@
 // move it and the walk continues from where it left it. Group footers print after the row
 // that ends their group has been left, so the values they show come from a snapshot of the
 // bound fields taken just before each Next().
+//
+// Rows (EngineOptions::rows): while a band is placed, DrawItem also keeps each text it draws
+// with the value behind it; when the band is done those cells are cut into lines by their
+// tops and added as rows. Page footers, and headings after the first page, add none.
 #include "platform/3_report/engine.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <map>
 #include <memory>
+#include <set>
 
 #include "platform/3_report/expr.h"
 #include "platform/3_report/layout.h"
@@ -29,6 +36,44 @@ struct Slot {
     Dataset* dataset;
     int index;
 };
+
+// A cell drawn while a band is placed, with the item's top and height to cut lines by.
+struct DrawnCell {
+    Cell cell;
+    double top = 0, height = 0;
+};
+
+// Text under a number mask is a number (a price kept as text prints as one); else it stays text.
+Value TypedText(const std::string& textValue, const std::string& mask) {
+    if (mask.empty() || mask.find_first_of("0#") == std::string::npos) return textValue;
+    std::size_t b = textValue.find_first_not_of(' '), e = textValue.find_last_not_of(' ');
+    if (b == std::string::npos) return textValue;
+    double n = 0;
+    const char* first = textValue.data() + b;
+    const char* last = textValue.data() + e + 1;
+    auto [stop, ec] = std::from_chars(first, last, n);
+    if (ec != std::errc() || stop != last) return textValue;
+    return n;
+}
+
+// Cuts a band's cells into printed lines: a cell whose top lies above the middle of the
+// line's first cell joins that line. Lines go top to bottom, cells left to right; cells that
+// printed nothing are left out, and so are lines left empty.
+void AddLines(BandKind kind, std::vector<DrawnCell> cells, RowTable& table) {
+    std::stable_sort(cells.begin(), cells.end(), [](const DrawnCell& a, const DrawnCell& b) { return a.top < b.top; });
+    std::size_t i = 0;
+    while (i < cells.size()) {
+        const double limit = cells[i].top + std::max(cells[i].height, 1.0) / 2;
+        std::size_t j = i;
+        Row row;
+        row.band = kind;
+        for (; j < cells.size() && cells[j].top < limit; ++j)
+            if (!cells[j].cell.text.empty()) row.cells.push_back(std::move(cells[j].cell));
+        std::stable_sort(row.cells.begin(), row.cells.end(), [](const Cell& a, const Cell& b) { return a.left < b.left; });
+        if (!row.cells.empty()) table.rows.push_back(std::move(row));
+        i = j;
+    }
+}
 
 class Engine : public FieldBinder, public EvalContext {
 public:
@@ -64,6 +109,7 @@ private:
     void DrawItems(const Band& band, double top, double from, double to);
     void DrawItem(const Item& item, double x, double y);
     void ResetAfterPrint(const Band& band);
+    bool KeepsRows(const Band& band);
     void TakeSnapshot();
     void RunSubDetails();
     std::vector<Value> GroupKeys();
@@ -95,6 +141,9 @@ private:
     Page page_;
     int pageNumber_ = 0;
     double y_ = 0, bodyTop_ = 0, bodyBottom_ = 0;
+
+    std::vector<DrawnCell>* drawn_ = nullptr;  // the band being placed keeps its cells here
+    std::set<const Band*> headingsKept_;
 };
 
 int Engine::BindField(std::string_view dataset, std::string_view field) {
@@ -200,7 +249,9 @@ void Engine::ClosePage() {
         if (opt_.bandBeforePrint) opt_.bandBeforePrint(*f, print);
         double top = continuous_ ? y_ : rep_.Page.height - rep_.Page.marginBottom - f->Height;
         if (print) {
+            std::vector<DrawnCell>* outer = std::exchange(drawn_, nullptr);
             DrawItems(*f, top, 0, 1e12);
+            drawn_ = outer;
             ResetAfterPrint(*f);
         }
         if (continuous_) y_ = top + f->Height;
@@ -209,6 +260,7 @@ void Engine::ClosePage() {
     pageOpen_ = false;
     sink_->AddPage(page_);
     page_.elements.clear();
+    if (opt_.pageDone) opt_.pageDone(pageNumber_);
 }
 
 void Engine::PrintBand(Band* band, const std::function<void()>& beforeDraw) {
@@ -234,8 +286,28 @@ void Engine::PrintBand(Band* band, const std::function<void()>& beforeDraw) {
         }
     }
     if (beforeDraw) beforeDraw();
-    PlaceBand(*band);
+    if (KeepsRows(*band)) {
+        std::vector<DrawnCell> cells;
+        std::vector<DrawnCell>* outer = std::exchange(drawn_, &cells);
+        PlaceBand(*band);
+        drawn_ = outer;
+        AddLines(band->Kind(), std::move(cells), *opt_.rows);
+    } else {
+        std::vector<DrawnCell>* outer = std::exchange(drawn_, nullptr);
+        PlaceBand(*band);
+        drawn_ = outer;
+    }
     ResetAfterPrint(*band);
+}
+
+bool Engine::KeepsRows(const Band& band) {
+    if (!opt_.rows) return false;
+    switch (band.Kind()) {
+        case BandKind::PageFooter: return false;
+        case BandKind::Title: case BandKind::PageHeader: case BandKind::ColumnHeader:
+            return headingsKept_.insert(&band).second;
+        default: return true;
+    }
 }
 
 void Engine::PlaceBand(Band& band) {
@@ -273,7 +345,20 @@ void Engine::DrawItems(const Band& band, double top, double from, double to) {
 }
 
 void Engine::DrawItem(const Item& item, double x, double y) {
-    auto text = [&](std::string s) {
+    auto text = [&](std::string s, Value value = {}, const std::string& mask = {}) {
+        if (drawn_) {
+            DrawnCell d;
+            d.cell.value = IsText(value) ? TypedText(std::get<std::string>(value), mask) : std::move(value);
+            if (IsNull(d.cell.value)) d.cell.value = s;
+            d.cell.mask = mask;
+            d.cell.text = s;
+            d.cell.left = item.Left;
+            d.cell.width = item.Width;
+            d.cell.bold = item.TextFont.bold;
+            d.top = item.Top;
+            d.height = item.Height;
+            drawn_->push_back(std::move(d));
+        }
         TextElement t;
         t.x = x; t.y = y; t.width = item.Width; t.height = item.Height;
         t.text = std::move(s);
@@ -294,7 +379,11 @@ void Engine::DrawItem(const Item& item, double x, double y) {
         }
     };
     switch (item.Kind()) {
-        case ItemKind::Label: text(static_cast<const Label&>(item).Caption()); break;
+        case ItemKind::Label: {
+            const std::string& caption = static_cast<const Label&>(item).Caption();
+            text(caption, drawn_ ? Value{caption} : Value{});
+            break;
+        }
         case ItemKind::DataField: {
             auto& f = const_cast<DataField&>(static_cast<const DataField&>(item));
             auto it = fieldSlots_.find(&item);
@@ -302,18 +391,30 @@ void Engine::DrawItem(const Item& item, double x, double y) {
             Value v = Field(it->second);
             std::string s;
             const Slot& slot = slots_[static_cast<std::size_t>(it->second)];
+            // Text a handler wrote stands for the value in the rows: it is what the page shows.
+            bool ownText = true;
             if (f.OnGetText) f.OnGetText(v, s);
             else if (!(f.DisplayMask().empty() && !useSnapshot_ && slot.dataset->Active() &&
-                       slot.dataset->Rows().DisplayText(slot.index, s)))
+                       slot.dataset->Rows().DisplayText(slot.index, s))) {
                 s = FormatValue(v, f.DisplayMask(), opt_.formats);
-            if (f.OnPrint) f.OnPrint(f, s);
-            text(std::move(s));
+                ownText = false;
+            }
+            if (f.OnPrint) {
+                const std::string before = drawn_ ? s : std::string();
+                f.OnPrint(f, s);
+                ownText = ownText || (drawn_ && s != before);
+            }
+            if (ownText && drawn_) v = s;
+            static const std::string kNoMask;
+            text(std::move(s), std::move(v), ownText ? kNoMask : f.DisplayMask());
             break;
         }
         case ItemKind::Expression: {
             auto& e = static_cast<const ExprItem&>(item);
             auto it = exprs_.find(&item);
-            text(it == exprs_.end() ? std::string() : FormatValue(it->second.Eval(*this), e.DisplayMask(), opt_.formats));
+            Value v = it == exprs_.end() ? Value{} : it->second.Eval(*this);
+            std::string s = FormatValue(v, e.DisplayMask(), opt_.formats);
+            text(std::move(s), std::move(v), e.DisplayMask());
             break;
         }
         case ItemKind::SystemData: {
@@ -329,7 +430,9 @@ void Engine::DrawItem(const Item& item, double x, double y) {
                 case SystemKind::Time: v = DateValue{opt_.now}; if (mask.empty()) mask = "hh:nn:ss"; break;
                 case SystemKind::DateTime: v = DateValue{opt_.now}; if (mask.empty()) mask = "dd/mm/yyyy hh:nn:ss"; break;
             }
-            text(s.Prefix + FormatValue(v, mask, opt_.formats));
+            std::string shown = s.Prefix + FormatValue(v, mask, opt_.formats);
+            if (!s.Prefix.empty() || IsText(v)) text(shown, shown);
+            else text(std::move(shown), std::move(v), mask);
             break;
         }
         case ItemKind::Shape: {
@@ -465,6 +568,20 @@ RunResult Engine::Run() {
     return result;
 }
 
+// The rows kept the page-count mark where the count was not known yet.
+void FillPageCount(RowTable& table, int pages) {
+    const std::string mark = kPageCountMark, count = std::to_string(pages);
+    auto fill = [&](std::string& s) {
+        for (std::size_t at = s.find(mark); at != std::string::npos; at = s.find(mark, at + count.size()))
+            s.replace(at, mark.size(), count);
+    };
+    for (Row& row : table.rows)
+        for (Cell& cell : row.cells) {
+            fill(cell.text);
+            if (auto* v = std::get_if<std::string>(&cell.value)) fill(*v);
+        }
+}
+
 }  // namespace
 
 RunResult RunReport(Report& report, const EngineOptions& options, PageSink& sink) {
@@ -482,6 +599,7 @@ RunResult RunReport(Report& report, const EngineOptions& options, PageSink& sink
     PageSpool spool;
     engine.SetSink(spool);
     RunResult r = engine.Run();
+    if (options.rows) FillPageCount(*options.rows, r.pages);
     spool.Replay(sink);
     return r;
 }

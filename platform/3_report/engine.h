@@ -9,6 +9,7 @@
 #include "platform/3_report/mask.h"
 #include "platform/3_report/page.h"
 #include "platform/3_report/report.h"
+#include "platform/3_report/rows.h"
 
 namespace report {
 
@@ -18,6 +19,10 @@ struct EngineOptions {
     std::function<void(Band& band, bool& printBand)> bandBeforePrint;
     double now = 0;  // TDateTime for DATE, TIME and the system data items
     FormatSettings formats;
+    // When set, every printed band line is added here as a row of typed cells (rows.h).
+    RowTable* rows = nullptr;
+    // Called as each page is laid out (before a spooled page reaches the sink), with its number.
+    std::function<void(int page)> pageDone;
 };
 
 struct RunResult {

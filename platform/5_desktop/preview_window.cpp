@@ -1,13 +1,16 @@
 // Windows of the report engine's forms: the preview "VistaPrevia" (the pages the engine drew,
-// page navigation, whole page, page width and 100 %, print and save as PDF) and the printer
-// set-up, whose controls come without places and are arranged here with their labels. The
-// preview sink makes the engine draw each page as an image for this window.
+// page navigation, whole page, page width and 100 %, print, save as PDF and export as a
+// spreadsheet, CSV or PDF) and the printer set-up, whose controls come without places and are
+// arranged here with their labels. The preview sink makes the engine draw each page as an
+// image for this window; while a long report fills, a line shows how far it has got.
 #include "platform/5_desktop/desktop_internal.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
@@ -15,6 +18,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -114,6 +118,7 @@ public:
         bar->addSeparator();
         add("actImprimir", "Imprimir...", [this] { Print(); });
         add("actGuardarPdf", "Guardar PDF...", [this] { SavePdf(); });
+        add("actExportar", "Exportar...", [this] { Export(); }, "Exportar a hoja de cálculo (.xlsx), CSV o PDF");
         bar->addSeparator();
         add("actCerrar", "Cerrar", [this] { host_.Dispatch([this] { form_.Close(); }); }, "Cerrar la vista preliminar (Esc)");
 
@@ -226,6 +231,25 @@ private:
         if (ec) host_.Dispatch([&] { MessageBox("No se pudo guardar el archivo \"" + U(path) + "\": " + ec.message(), "Error", MB_ICONERROR); });
     }
 
+    // The document shown, as the chosen kind: the filter's extension when the name has none.
+    void Export() {
+        const report::PreviewDocument& doc = preview_.Document();
+        const QString base = QDir::homePath() + "/" + Q(doc.reportName.empty() ? "reporte" : doc.reportName);
+        const QStringList filters = {"Hoja de cálculo (*.xlsx)", "Valores separados (*.csv)", "Documento PDF (*.pdf)"};
+        const QStringList extensions = {".xlsx", ".csv", ".pdf"};
+        QString filter = filters.front();
+        QString path = QFileDialog::getSaveFileName(window_, "Exportar", base + ".xlsx", filters.join(";;"), &filter,
+                                                    QFileDialog::DontUseNativeDialog);
+        if (path.isEmpty()) return;
+        if (QFileInfo(path).suffix().isEmpty()) path += extensions.value(std::max<qsizetype>(0, filters.indexOf(filter)), ".xlsx");
+        try {
+            report::ExportDocument(doc, U(path));
+        } catch (const std::exception& e) {
+            const std::string why = e.what();
+            host_.Dispatch([why] { MessageBox(why, "Error", MB_ICONERROR); });
+        }
+    }
+
     report::PreviewForm& preview_;
     report::PrinterSettings settings_;
     int page_ = 0;
@@ -290,7 +314,59 @@ std::unique_ptr<FormWindow> MakeReportWindow(DesktopDriver::Impl& host, TForm& f
     return nullptr;
 }
 
-void InstallPreviewSink() { report::SetPreviewSink(std::make_shared<DesktopPreviewSink>()); }
-void RemovePreviewSink() { report::SetPreviewSink(nullptr); }
+namespace {
+
+// A line saying how far a long report has got while it fills. The report lays out on this
+// thread with no event loop running, so the line is painted at once; it goes when the loop
+// runs again (the report finished or failed). Reports done within a moment show nothing.
+class FillProgress {
+public:
+    void Page(const std::string& report, int page) {
+        if (!running_) {
+            running_ = true;
+            clock_.start();
+            QTimer::singleShot(0, [this] {
+                running_ = false;
+                if (label_) label_->hide();
+            });
+        }
+        if (clock_.elapsed() < 400) return;
+        if (!label_) {
+            label_ = std::make_unique<QLabel>(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
+            label_->setObjectName("lblProgresoReporte");
+            label_->setMargin(10);
+        }
+        label_->setText(Q("Preparando " + report + ": página " + std::to_string(page)));
+        label_->adjustSize();
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        label_->move(screen.center() - QPoint(label_->width() / 2, label_->height() / 2));
+        label_->show();
+        label_->repaint();
+    }
+
+private:
+    std::unique_ptr<QLabel> label_;
+    QElapsedTimer clock_;
+    bool running_ = false;
+};
+
+std::unique_ptr<FillProgress>& Progress() {
+    static std::unique_ptr<FillProgress> progress;
+    return progress;
+}
+
+}  // namespace
+
+void InstallPreviewSink() {
+    report::SetPreviewSink(std::make_shared<DesktopPreviewSink>());
+    Progress() = std::make_unique<FillProgress>();
+    report::SetReportProgress([](const std::string& report, int page) { Progress()->Page(report, page); });
+}
+
+void RemovePreviewSink() {
+    report::SetReportProgress(nullptr);
+    Progress().reset();
+    report::SetPreviewSink(nullptr);
+}
 
 }  // namespace vcl::qt

@@ -150,9 +150,32 @@ void TfrmReporte::RangoPrincipal(db::TDataSet& tabla, std::string campoClave, st
     rango_ = {&tabla, std::move(campoClave), std::move(paramIni), std::move(paramFin), std::move(todos)};
 }
 
-void TfrmReporte::VarianteCuarenta(db::TDataSet& cajas, std::string archivo40) {
+void TfrmReporte::VarianteCuarenta(db::TDataSet& cajas, std::string archivo40,
+                                   std::unique_ptr<ImpresoraDeRollo> rollo) {
     cajas40_ = &cajas;
     archivo40_ = std::move(archivo40);
+    rollo_ = std::move(rollo);
+}
+
+ImpresoraDeRollo* TfrmReporte::RolloElegido() {
+    return rollo_ && cajas40_ && Cuarenta(*cajas40_) && rollo_->Disponible() ? rollo_.get() : nullptr;
+}
+
+// The text grid of the layout, line by line; the blank lines that close it are not fed.
+void TfrmReporte::ImprimeEnRollo(const std::string& ruta) {
+    const std::string texto = rppdlg->PrintText(ruta);
+    std::vector<std::string> lineas;
+    for (std::size_t inicio = 0; inicio < texto.size();) {
+        std::size_t fin = texto.find('\n', inicio);
+        if (fin == std::string::npos) fin = texto.size();
+        std::string linea = texto.substr(inicio, fin - inicio);
+        while (!linea.empty() && (linea.back() == ' ' || linea.back() == '\f' || linea.back() == '\r'))
+            linea.pop_back();
+        lineas.push_back(std::move(linea));
+        inicio = fin + 1;
+    }
+    while (!lineas.empty() && lineas.back().empty()) lineas.pop_back();
+    rollo_->Imprime(lineas);
 }
 
 bool TfrmReporte::SaliendoSinValidar(bool tambienAyuda) const {
@@ -184,10 +207,12 @@ void TfrmReporte::Imprimir() {
     AlPulsarReporte();
     const std::string ruta = RutaReporte(ArchivoElegido());
     if (report::FindLayoutFile(ruta).empty()) return;
-    if (!rppdlg->PrinterSetup()) return;
+    const bool enRollo = RolloElegido() != nullptr;
+    if (!enRollo && !rppdlg->PrinterSetup()) return;
     try {
         PrepararReporte();
-        rppdlg->Print(ruta);
+        if (enRollo) ImprimeEnRollo(ruta);
+        else rppdlg->Print(ruta);
     } catch (const std::exception& e) {
         // Nothing was printed: the dialog stays open so the user can choose another printer.
         vcl::MessageBox(e.what(), "Error", vcl::MB_OK | vcl::MB_ICONERROR);
@@ -200,6 +225,11 @@ void TfrmReporte::ImprimeDirecto() {
     AlPulsarReporte();
     const std::string ruta = RutaReporte(ArchivoElegido());
     if (report::FindLayoutFile(ruta).empty()) return;
+    if (RolloElegido()) {
+        PrepararReporte();
+        ImprimeEnRollo(ruta);
+        return;
+    }
     auto& impresora = rppdlg->Printer;
     if (impresora.destination == report::kFileDestination && impresora.filePath.empty())
         for (const auto& d : report::ListDestinations())

@@ -40,6 +40,17 @@ enum class AyudaSegunAcceso {
     PorAcceso,     // "Razir.chm" with full access, "Tolmaa.chm" without
 };
 
+// A register's own roll printer (a ticket printer on a port), where the register's 40-column
+// layouts print instead of going through the report component.
+class ImpresoraDeRollo {
+public:
+    virtual ~ImpresoraDeRollo() = default;
+    // True when the register chosen now has one.
+    virtual bool Disponible() = 0;
+    // The report's lines, as the 40-column layout lays them out, to that printer.
+    virtual void Imprime(const std::vector<std::string>& lineas) = 0;
+};
+
 class TfrmReporte : public vcl::TForm {
 public:
     // `clase` is the dialog's class name ("TfrmCatTie"); the form's name drops the "T".
@@ -143,8 +154,10 @@ protected:
     void RangoPrincipal(db::TDataSet& tabla, std::string campoClave, std::string paramIni,
                         std::string paramFin, std::string todos);
     // The 40-column variant: chosen by the current register of `cajas`, which also turns
-    // the page mode off.
-    void VarianteCuarenta(db::TDataSet& cajas, std::string archivo40);
+    // the page mode off. With `rollo`, Print and direct mode send it to the register's roll
+    // printer when it has one (no printer set-up then: the roll is the register's).
+    void VarianteCuarenta(db::TDataSet& cajas, std::string archivo40,
+                          std::unique_ptr<ImpresoraDeRollo> rollo = nullptr);
     // Data fields given the configured masks when the layout has been loaded.
     std::vector<std::string> camposCantidad, camposDinero, camposDineroSinMiles;
     // lblNomTienda and lblDirTienda in the heading (store-restricted reports).
@@ -183,6 +196,9 @@ private:
     void ReporteCargado(report::Report& r);
     void AntesDeImprimir(report::PrintJob& job);
     void SigueControles(vcl::TWinControl* parent);
+    // The roll printer that takes the chosen layout now, or none.
+    ImpresoraDeRollo* RolloElegido();
+    void ImprimeEnRollo(const std::string& ruta);
 
     struct Rango {
         db::TDataSet* tabla = nullptr;
@@ -190,6 +206,7 @@ private:
     } rango_;
     db::TDataSet* cajas40_ = nullptr;
     std::string archivo40_;
+    std::unique_ptr<ImpresoraDeRollo> rollo_;
     report::DbDatasetFactory datasets_;
 };
 

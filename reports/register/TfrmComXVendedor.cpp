@@ -16,6 +16,7 @@
 #include "reports/framework/report_table.h"
 #include "reports/framework/temp_table.h"
 #include "reports/register/register_day.h"
+#include "reports/register/roll_printer.h"
 
 namespace reportes {
 namespace {
@@ -78,7 +79,7 @@ TfrmComXVendedor::TfrmComXVendedor(vcl::TComponent* owner)
     camposDinero = {"lblTotComis", "lblTotPartida", "lblTotDoc", "lblSubComis", "lblTotalPartida",
                     "lblSubPartida", "lblTotalComis", "lblTotal"};
     camposCantidad = {"lblComision"};
-    VarianteCuarenta(caja.cajas, "RComVen40.QR2");
+    VarianteCuarenta(caja.cajas, "RComVen40.QR2", Rollo(caja.cajas));
     // Its help pages have their own numbers in each help file.
     temaFijoRazir = kAyuda;
     temaFijoTolmaa = 531;

@@ -20,6 +20,7 @@
 #include "reports/framework/entry.h"
 #include "reports/framework/report_table.h"
 #include "reports/register/register_day.h"
+#include "reports/register/roll_printer.h"
 
 namespace reportes {
 namespace {
@@ -118,7 +119,7 @@ TfrmCompFiscal::TfrmCompFiscal(vcl::TComponent* owner)
     : TfrmDiaDeCaja(owner, "TfrmCompFiscal", kCaption, kAyuda, "Nombre de la &tienda", "&Nombre de la caja", "&Fecha") {
     TablaDelAlias(tblEsquemas, "tblEsquemas", "EsqImp.DB");
     ColocaBotones(112);
-    VarianteCuarenta(caja.cajas, "RComFis40.QR2");
+    VarianteCuarenta(caja.cajas, "RComFis40.QR2", Rollo(caja.cajas));
     // A day without its files is told and the dialog stays open for another day.
     AntesDeReportar([this] {
         if (CalculaCifras()) return true;

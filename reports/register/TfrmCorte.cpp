@@ -22,6 +22,7 @@
 #include "reports/framework/register_picker.h"
 #include "reports/framework/report_table.h"
 #include "reports/framework/store_picker.h"
+#include "reports/register/roll_printer.h"
 #include "platform/6_schema/tables.h"
 
 namespace reportes {
@@ -102,7 +103,7 @@ TfrmCorte::TfrmCorte(vcl::TComponent* owner)
     ayuda = AyudaSegunAcceso::PorAcceso;
     encabezadoTienda = true;
     camposDinero = {"lblSumMonto", "lblTotal", "monto", "vales", "lblVales", "lblFactor"};
-    VarianteCuarenta(caja.cajas, "Corte40.QR2");
+    VarianteCuarenta(caja.cajas, "Corte40.QR2", Rollo(caja.cajas));
 
     OnCreate = [this](vcl::TObject*) { FormCreate(); };
     tienda.AlCambiar = [this](const std::string& codigo) { caja.MuestraTienda(codigo); };

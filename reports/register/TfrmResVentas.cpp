@@ -3,6 +3,7 @@
 // total; the layout's query reads the day's sales file. The client comes from the customer
 // catalogue library loaded by name; without it the client button does nothing.
 // Not here: the catalogue itself (host/zodinter), the day files' names (day_files.h).
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
@@ -22,6 +23,7 @@
 #include "reports/framework/plugins.h"
 #include "reports/register/register_day.h"
 #include "reports/register/user_lookups.h"
+#include "reports/register/roll_printer.h"
 
 namespace reportes {
 namespace {
@@ -133,7 +135,7 @@ TfrmResVentas::TfrmResVentas(vcl::TComponent* owner)
                     "lblSumImp3", "lblSumImp4",   "lblImporte", "lblDescuento", "lblTotal",   "lblSumImporte",
                     "lblSumDesc", "lblSumTotal", "lblRecImporte", "lblRecDesc", "lblRecImp1", "lblRecImp2",
                     "lblRecImp3", "lblRecImp4", "lblRecTotal"};
-    VarianteCuarenta(caja.cajas, "RResVen40.QR2");
+    VarianteCuarenta(caja.cajas, "RResVen40.QR2", Rollo(caja.cajas));
 
     OnCreate = [this, base = OnCreate](vcl::TObject* s) {
         base(s);
@@ -287,6 +289,11 @@ void TfrmResVentas::AlCargarReporte(report::Report& r) {
         r.SetCaption("lblEstado", kEstados[k]);
         r.SetCaption("lblEEstado", "");
         r.SetExpression("lblCampoEstado", "''");
+        // One status for every note: the client's name takes the room of the status column.
+        auto* nombre = r.Find<report::Item>("lblNombreCli");
+        auto* estado = r.Find<report::Item>("lblCampoEstado");
+        if (nombre && estado && estado->Left > nombre->Left)
+            nombre->Width = std::max(nombre->Width, estado->Left + estado->Width - nombre->Left);
     }
 }
 

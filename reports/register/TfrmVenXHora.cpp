@@ -20,6 +20,7 @@
 #include "reports/framework/temp_table.h"
 #include "reports/register/register_day.h"
 #include "reports/register/user_lookups.h"
+#include "reports/register/roll_printer.h"
 
 namespace reportes {
 namespace {
@@ -28,11 +29,9 @@ constexpr const char* kCaption = "Ventas por hora";
 constexpr int kAyuda = 56;
 constexpr const char* kSinVentas = "Archivo de ventas no existe";
 constexpr const char* kHoras = "La hora inicial no debe ser mayor que la hora final";
-// Slot lengths of the radio group, in its order, and the title each gives.
-constexpr int kMinutos[] = {15, 30, 60, 120};
+// The title each slot length of the radio group gives.
 constexpr const char* kTitulos[] = {"Ventas por cada 15 minutos", "Ventas por cada 30 minutos", "Ventas por hora",
                                     "Ventas por cada 2 horas"};
-constexpr const char* kPeriodos[] = {"15 minutos", "30 minutos", "1 hora", "2 horas"};
 
 std::vector<db::FieldDef> CamposFranja() {
     return {{"FechaIni", db::FieldType::DateTime, 0, false},
@@ -50,7 +49,6 @@ public:
     CajeroYVendedor usuarios;
     velmor::TVlmEdit* edtHoraIni;
     velmor::TVlmEdit* edtHoraFin;
-    vcl::TRadioGroup* rgrpResumen;
     TTablaTemporal* tblQuery;
 
     // P1 the cashier (empty: all), P2 the day; the station's store and register, hourly.
@@ -85,26 +83,21 @@ TfrmVenXHora::TfrmVenXHora(vcl::TComponent* owner)
     lblHora->SetCaption("&Hora (inicial y final)");
     lblHora->SetBounds(12, 166, 130, 16);
     lblHora->SetFocusControl(edtHoraIni);
-    rgrpResumen = vcl::NewControl<vcl::TRadioGroup>(this, "rgrpResumen");
-    rgrpResumen->SetCaption("P&eriodicidad ");
-    rgrpResumen->SetColumns(2);
-    rgrpResumen->SetBounds(12, 192, 356, 60);
-    rgrpResumen->SetTabStop(true);
-    for (const char* p : kPeriodos) rgrpResumen->Items().Add(p);
+    NuevaPeriodicidad(192);
     NuevoTitulo(260, kTitulos[2]);
     ColocaBotones(296);
 
     tblQuery = new TTablaTemporal(this, "tmptabla", CamposFranja());
     tblQuery->Dataset = "tmptabla_Tabla";
     camposDinero = {"lblTotal", "lblMonto"};
-    VarianteCuarenta(caja.cajas, "RVenHora40.QR2");
+    VarianteCuarenta(caja.cajas, "RVenHora40.QR2", Rollo(caja.cajas));
 
     OnCreate = [this, base = OnCreate](vcl::TObject* s) {
         base(s);
         usuarios.Abre();
         edtHoraIni->SetText("00:00");
         edtHoraFin->SetText("23:59");
-        rgrpResumen->SetItemIndex(2);
+        rgrpResumen->SetItemIndex(kUnaHora);
         tblQuery->Crea();
     };
     rgrpResumen->OnClick = [this](vcl::TObject*) {
@@ -151,7 +144,7 @@ bool TfrmVenXHora::LlenaFranjas() {
         if (!bDirecto) vcl::MessageBox(kSinVentas, "Advertencia", vcl::MB_OK | vcl::MB_ICONEXCLAMATION);
         return false;
     }
-    const int minutos = kMinutos[std::clamp(rgrpResumen->ItemIndex(), 0, 3)];
+    const int minutos = MinutosDeFranja();
     const auto franjas = FranjasDelDia(fecha_, Hora(edtHoraIni), Hora(edtHoraFin), minutos);
     std::vector<long long> notas(franjas.size(), 0);
     std::vector<double> montos(franjas.size(), 0);

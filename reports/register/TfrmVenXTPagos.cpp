@@ -23,6 +23,7 @@
 #include "reports/framework/report_table.h"
 #include "reports/register/register_day.h"
 #include "reports/framework/temp_table.h"
+#include "reports/register/roll_printer.h"
 
 namespace reportes {
 namespace {
@@ -93,7 +94,7 @@ TfrmVenXTPagos::TfrmVenXTPagos(vcl::TComponent* owner)
     tblQuery = new TTablaTemporal(this, "tmptabla", CamposPago());
     tblQuery->Dataset = "tmptabla_Tabla";
     camposDinero = {"lblSubTotal", "lblTotal", "lblMonto"};
-    VarianteCuarenta(caja.cajas, "RVxTPago40.QR2");
+    VarianteCuarenta(caja.cajas, "RVxTPago40.QR2", Rollo(caja.cajas));
     criterios_.Usuarios(lkcmbCajero, nullptr, &tblUsuarios);
     ConectaRango(lkcmbTPagoDesde, lkcmbTPagoHasta, kRango);
 

@@ -1,13 +1,16 @@
-// The register's note printer as the Dispos table describes it: port kind and number, line
-// settings, control sequences, blank lines between notes, system printer name, the note
-// format and line-by-line printing; and the installation's port map and code page.
+// The register's note printer as the Dispos table describes it, for the reprint of notes and
+// the 40-column reports' roll printer.
 // Not here: what a note holds (note_fill.cpp).
 #include "host/velmor/installation.h"
 #include "platform/2_db/quote.h"
 #include "platform/1_text/format.h"
 #include "platform/2_vcl/application.h"
 #include "platform/6_schema/tables.h"
+#include "reports/framework/config.h"
+#include "reports/framework/report_table.h"
 #include "reports/register/reprint.h"
+#include "reports/framework/day_files.h"
+#include "reports/register/roll_printer.h"
 
 namespace reportes {
 namespace {
@@ -32,13 +35,53 @@ void PorPosicion(const T (&valores)[N], long long posicion, T& destino) {
 
 }  // namespace
 
-void TfrmRImpNotas::ConfiguraImpresora() {
+void AjustesDeInstalacion(notix::TNtaReporte& imp) {
     if (const velmor::Installation* inst = velmor::CurrentInstallation()) {
-        ImpNota->SetMapaDePuertos(ports::PortMap(inst->Ports.begin(), inst->Ports.end()));
-        if (auto cp = text::CodePageByName(inst->PrinterCodePage)) ImpNota->PaginaDeCodigos = *cp;
-        ImpNota->ArchivoDatosNota = inst->Folder + "datosnota";
-        DatosNota->Formatos = inst->Regional;
+        imp.SetMapaDePuertos(ports::PortMap(inst->Ports.begin(), inst->Ports.end()));
+        if (auto cp = text::CodePageByName(inst->PrinterCodePage)) imp.PaginaDeCodigos = *cp;
+        imp.ArchivoDatosNota = inst->Folder + "datosnota";
     }
+}
+
+SalidaDispositivo AplicaDispositivo(notix::TNtaReporte& imp, db::TDataSet& dispo) {
+    const std::string puerto = dispo.FieldByName("Puerto").AsString();
+    const char letra = puerto.empty() ? ' ' : puerto[0];
+    const bool serie = letra == 'S' || letra == 's';
+    const bool paralelo = letra == 'P' || letra == 'p';
+    if (serie) {
+        auto& c = imp.ConfigPuerto;
+        PorPosicion(kVelocidades, dispo.FieldByName("BaudRate").AsInteger(), c.BitsPorSegundo);
+        PorPosicion(kBitsDeDatos, dispo.FieldByName("DataBits").AsInteger(), c.BitDeDatos);
+        PorPosicion(kParidades, dispo.FieldByName("Parity").AsInteger(), c.Paridad);
+        PorPosicion(kBitsDeParada, dispo.FieldByName("StopBit").AsInteger(), c.BitDeParada);
+    }
+    const std::string nombre = dispo.FieldByName("NOMPUERTO").AsString();
+    if (serie || paralelo) {
+        imp.Puerto = serie ? notix::SERIE : notix::PARALELO;
+        // "COM01", "LPT02": characters 4 and 5 are the port's number. A name without one
+        // keeps the number the report has.
+        if (auto n = text::TryStrToInt(nombre.size() > 3 ? nombre.substr(3, 2) : std::string()); n && *n > 0)
+            imp.SetPuertoNumero(std::to_string(*n));
+        auto& s = imp.Secuencias;
+        auto sec = [&](int k) { return dispo.FieldByName("Secuencia" + std::to_string(k)).AsString(); };
+        s.Inicializar = sec(1);
+        s.Enviar.clear();
+        s.SaltoDeLinea = sec(3);
+        s.ColumnaInicial = sec(4);
+        s.CortadoParcial = sec(5);
+        s.CortadoTotal = sec(6);
+        s.EnvioAlterno = sec(7);
+        s.Confirma = sec(8);
+    }
+    imp.EspacioEntreNotas = static_cast<int>(dispo.FieldByName("EntreNotas").AsInteger());
+    imp.SetNombredeImpresora(dispo.FieldByName("Descripcio").AsString());
+    return (serie || paralelo) && nombre != tables::kPuertoManejador ? SalidaDispositivo::Puerto
+                                                                     : SalidaDispositivo::Sistema;
+}
+
+void TfrmRImpNotas::ConfiguraImpresora() {
+    AjustesDeInstalacion(*ImpNota);
+    if (const velmor::Installation* inst = velmor::CurrentInstallation()) DatosNota->Formatos = inst->Regional;
 
     if (!tblCajas.Active()) tblCajas.Open();
     const bool hayCaja = tblCajas.Locate("Caja", {db::Value(strCaja)});
@@ -47,40 +90,9 @@ void TfrmRImpNotas::ConfiguraImpresora() {
     const std::string impresor = hayCaja ? tblCajas.FieldByName("Impresor").AsString() : std::string();
     // A register without a device record prints with the report's stored settings.
     if (hayCaja && tblDispo.Locate("Dispo", {db::Value(impresor)})) {
-        const std::string puerto = tblDispo.FieldByName("Puerto").AsString();
-        const char letra = puerto.empty() ? ' ' : puerto[0];
-        const bool serie = letra == 'S' || letra == 's';
-        const bool paralelo = letra == 'P' || letra == 'p';
-        DatosNota->SetModoImpresion(serie || paralelo ? notix::mPuerto : notix::mWindows);
-        if (serie) {
-            auto& c = ImpNota->ConfigPuerto;
-            PorPosicion(kVelocidades, tblDispo.FieldByName("BaudRate").AsInteger(), c.BitsPorSegundo);
-            PorPosicion(kBitsDeDatos, tblDispo.FieldByName("DataBits").AsInteger(), c.BitDeDatos);
-            PorPosicion(kParidades, tblDispo.FieldByName("Parity").AsInteger(), c.Paridad);
-            PorPosicion(kBitsDeParada, tblDispo.FieldByName("StopBit").AsInteger(), c.BitDeParada);
-        }
-        if (serie || paralelo) {
-            ImpNota->Puerto = serie ? notix::SERIE : notix::PARALELO;
-            // "COM01", "LPT02": characters 4 and 5 are the port's number. A name without
-            // one keeps the number the report has.
-            const std::string nombre = tblDispo.FieldByName("NOMPUERTO").AsString();
-            if (auto n = text::TryStrToInt(nombre.size() > 3 ? nombre.substr(3, 2) : std::string()); n && *n > 0)
-                ImpNota->SetPuertoNumero(std::to_string(*n));
-            auto& s = ImpNota->Secuencias;
-            auto sec = [&](int k) { return tblDispo.FieldByName("Secuencia" + std::to_string(k)).AsString(); };
-            s.Inicializar = sec(1);
-            s.Enviar.clear();
-            s.SaltoDeLinea = sec(3);
-            s.ColumnaInicial = sec(4);
-            s.CortadoParcial = sec(5);
-            s.CortadoTotal = sec(6);
-            s.EnvioAlterno = sec(7);
-            s.Confirma = sec(8);
-        }
-        ImpNota->EspacioEntreNotas = static_cast<int>(tblDispo.FieldByName("EntreNotas").AsInteger());
-        ImpNota->SetNombredeImpresora(tblDispo.FieldByName("Descripcio").AsString());
-        nombreManejador_ = tblDispo.FieldByName("NOMPUERTO").AsString() == tables::kPuertoManejador ||
-                           DatosNota->ModoImpresion() == notix::mWindows;
+        const bool enPuerto = AplicaDispositivo(*ImpNota, tblDispo) == SalidaDispositivo::Puerto;
+        DatosNota->SetModoImpresion(enPuerto ? notix::mPuerto : notix::mWindows);
+        nombreManejador_ = !enPuerto;
     }
     if (hayCaja) {
         ImpNota->FormatoDeImpresion =
@@ -95,6 +107,29 @@ void TfrmRImpNotas::ConfiguraImpresora() {
     } else {
         ImpNota->CargarFormato();
     }
+}
+
+RolloDeCaja::RolloDeCaja(db::TDataSet& cajas) : cajas_(cajas) {
+    tblDispo_.DatabaseName = kAlias;
+    tblDispo_.TableName = "Dispos";
+}
+
+bool RolloDeCaja::Disponible() {
+    if (!cajas_.Active() || cajas_.IsEmpty()) return false;
+    const std::string impresor = cajas_.FieldByName("Impresor").AsString();
+    if (impresor.empty()) return false;
+    if (!tblDispo_.Active()) {
+        if (!ExisteTabla("Dispos")) return false;
+        tblDispo_.Open();
+    }
+    if (!tblDispo_.Locate("Dispo", {db::Value(impresor)})) return false;
+    imp_.Secuencias = {};
+    return AplicaDispositivo(imp_, tblDispo_) == SalidaDispositivo::Puerto;
+}
+
+void RolloDeCaja::Imprime(const std::vector<std::string>& lineas) {
+    AjustesDeInstalacion(imp_);
+    imp_.ImprimirLineas(lineas);
 }
 
 }  // namespace reportes

@@ -1,6 +1,8 @@
 // The shared part of the one-register-day dialogs.
 #include "reports/register/register_day.h"
 
+#include <algorithm>
+
 #include "platform/1_text/format.h"
 #include "reports/framework/config.h"
 #include "reports/framework/date_edit.h"
@@ -9,6 +11,9 @@ namespace reportes {
 namespace {
 
 constexpr const char* kFormatoFecha = "dd'/'mmmm'/'yyyy";
+// The slot lengths of the radio group, in its order.
+constexpr int kMinutos[] = {15, 30, 60, 120};
+constexpr const char* kPeriodos[] = {"15 minutos", "30 minutos", "1 hora", "2 horas"};
 
 }  // namespace
 
@@ -54,6 +59,17 @@ void TfrmDiaDeCaja::NuevoTitulo(int top, const char* texto) {
     lbl->SetBounds(12, top + 4, 130, 16);
     lbl->SetFocusControl(edtTitReporte);
 }
+
+void TfrmDiaDeCaja::NuevaPeriodicidad(int top) {
+    rgrpResumen = vcl::NewControl<vcl::TRadioGroup>(this, "rgrpResumen");
+    rgrpResumen->SetCaption("P&eriodicidad ");
+    rgrpResumen->SetColumns(2);
+    rgrpResumen->SetBounds(12, top, 356, 60);
+    rgrpResumen->SetTabStop(true);
+    for (const char* p : kPeriodos) rgrpResumen->Items().Add(p);
+}
+
+int TfrmDiaDeCaja::MinutosDeFranja() const { return kMinutos[std::clamp(rgrpResumen->ItemIndex(), 0, 3)]; }
 
 void TfrmDiaDeCaja::AntesDeReportar(std::function<bool()> preparado) {
     for (auto* b : {btnPreview, btnImprimir})

@@ -9,6 +9,7 @@
 
 #include "host/velmor/vlmedit.h"
 #include "platform/2_vcl/edits.h"
+#include "platform/2_vcl/lists.h"
 #include "reports/framework/day_files.h"
 #include "reports/framework/dialog.h"
 #include "reports/framework/register_picker.h"
@@ -27,10 +28,17 @@ public:
     vcl::TDBLookupComboBox* lkcmbCajas;
     velmor::TVlmEdit* edtFecDesde;
     vcl::TEdit* edtTitReporte = nullptr;
+    vcl::TRadioGroup* rgrpResumen = nullptr;  // the slot length, in reports of hour slots
 
 protected:
     // The title edit "edtTitReporte" with its caption, `texto` at first.
     void NuevoTitulo(int top, const char* texto);
+    // The "Periodicidad" radio group of the hour slots at `top`: 15 minutes, 30 minutes,
+    // 1 hour (kUnaHora) and 2 hours.
+    void NuevaPeriodicidad(int top);
+    static constexpr int kUnaHora = 2;
+    // The slot length chosen, in minutes.
+    int MinutosDeFranja() const;
     // Preview and Print go ahead only when `preparado` answers true (the day's files found,
     // the figures written); it tells the user why not.
     void AntesDeReportar(std::function<bool()> preparado);

@@ -27,6 +27,7 @@
 #include "reports/register/register_day.h"
 #include "reports/register/user_lookups.h"
 #include "reports/sales/product_criteria.h"
+#include "reports/register/roll_printer.h"
 
 namespace reportes {
 namespace {
@@ -35,9 +36,6 @@ constexpr const char* kCaption = "Ventas por producto";
 constexpr int kAyuda = 55;
 constexpr const char* kSinVentas = "Archivo de ventas no existe";
 constexpr const char* kSinDetalle = "Archivo de detalle de ventas no existe";
-constexpr int kMinutos[] = {15, 30, 60, 120};
-constexpr const char* kPeriodos[] = {"15 minutos", "30 minutos", "1 hora", "2 horas"};
-constexpr int kUnaHora = 2;
 
 std::vector<db::FieldDef> CamposFranjaProducto() {
     return {{"FechaIni", db::FieldType::DateTime, 0, false},
@@ -64,7 +62,6 @@ public:
     velmor::TVlmEdit* edtProdIni;
     velmor::TVlmEdit* edtProdFin;
     velmor::TVlmEdit* edtLinea2;
-    vcl::TRadioGroup* rgrpResumen;
     db::TTable tblLineas;
     TTablaTemporal* tblQuery;
 
@@ -106,12 +103,7 @@ TfrmVentaXProDiario::TfrmVentaXProDiario(vcl::TComponent* owner)
     lblLinea->SetBounds(12, 226, 130, 16);
     lblLinea->SetFocusControl(edtLinea2);
     criterios_.Linea(edtLinea2, &tblLineas);
-    rgrpResumen = vcl::NewControl<vcl::TRadioGroup>(this, "rgrpResumen");
-    rgrpResumen->SetCaption("P&eriodicidad ");
-    rgrpResumen->SetColumns(2);
-    rgrpResumen->SetBounds(12, 252, 356, 60);
-    rgrpResumen->SetTabStop(true);
-    for (const char* p : kPeriodos) rgrpResumen->Items().Add(p);
+    NuevaPeriodicidad(252);
     NuevoTitulo(320, kCaption);
     edtTitReporte->SetMaxLength(20);
     ColocaBotones(356);
@@ -120,7 +112,7 @@ TfrmVentaXProDiario::TfrmVentaXProDiario(vcl::TComponent* owner)
     tblQuery->Dataset = "tmpprodia_Tabla";
     camposCantidad = {"lblCantidad", "lblSubCant", "lblTotalCant"};
     camposDinero = {"lblSubPartida", "lblTotalPartida", "lblTotal"};
-    VarianteCuarenta(caja.cajas, "RVProD40.QR2");
+    VarianteCuarenta(caja.cajas, "RVProD40.QR2", Rollo(caja.cajas));
 
     OnCreate = [this, base = OnCreate](vcl::TObject* s) {
         base(s);
@@ -161,7 +153,7 @@ bool TfrmVentaXProDiario::LlenaVentas() {
             if (!bDirecto) vcl::MessageBox(mensaje, "Advertencia", vcl::MB_OK | vcl::MB_ICONEXCLAMATION);
             return false;
         }
-    const int minutos = kMinutos[std::clamp(rgrpResumen->ItemIndex(), 0, 3)];
+    const int minutos = MinutosDeFranja();
     const auto franjas = FranjasDelDia(fecha_, text::EncodeTime(0, 0, 0), text::EncodeTime(23, 59, 0), minutos);
 
     // Every column behind its alias; a file per store holds several registers, so lines join

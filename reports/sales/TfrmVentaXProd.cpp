@@ -19,6 +19,7 @@
 #include "platform/6_schema/tables.h"
 #include "reports/framework/summary_buttons.h"
 #include "reports/sales/product_criteria.h"
+#include "reports/register/roll_printer.h"
 
 namespace reportes {
 namespace {
@@ -178,14 +179,7 @@ void TfrmVentaXProd::FechasExit(vcl::TObject* sender) {
 }
 
 std::string TfrmVentaXProd::NombreUsuario(const std::string& clave) {
-    if (clave.empty()) return {};
-    if (!tblUsuarios.Active()) tblUsuarios.Open();
-    const bool filtrada = tblUsuarios.Filtered();
-    tblUsuarios.SetFiltered(false);
-    std::string nombre;
-    if (tblUsuarios.Locate("Usuario", {db::Value(clave)})) nombre = tblUsuarios.FieldByName("Nombre").AsString();
-    tblUsuarios.SetFiltered(filtrada);
-    return nombre;
+    return NombreEnCatalogo(tblUsuarios, "Usuario", "Nombre", clave);
 }
 
 void TfrmVentaXProd::PrepararReporte() {
@@ -311,7 +305,7 @@ bool TfrmVentaXProd::ModoDirecto(const std::string& p1, const std::string& p2) {
     // The station's register prints on a 40-column roll when it reads so.
     tblCajas.Open();
     if (tblCajas.Locate("Tienda;Caja", {db::Value(cfg.TiendaActual), db::Value(cfg.CajaActual)}))
-        VarianteCuarenta(tblCajas, kLayoutDirecto40);
+        VarianteCuarenta(tblCajas, kLayoutDirecto40, Rollo(tblCajas));
     ImprimeDirecto();
     return true;
 }

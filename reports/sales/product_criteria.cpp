@@ -144,4 +144,31 @@ void EncabezadoProducto(report::Report& r, const TfrmReporte& dlg) {
     }
 }
 
+std::string NombreEnCatalogo(db::TTable& tabla, const char* campoClave, const char* campoNombre,
+                             const std::string& clave) {
+    if (clave.empty()) return {};
+    if (!tabla.Active()) tabla.Open();
+    const bool filtrada = tabla.Filtered();
+    tabla.SetFiltered(false);
+    std::string nombre;
+    if (tabla.Locate(campoClave, {db::Value(clave)})) nombre = tabla.FieldByName(campoNombre).AsString();
+    tabla.SetFiltered(filtrada);
+    return nombre;
+}
+
+void EncabezadoUnicos(report::Report& r, vcl::TDBLookupComboBox* tienda, vcl::TDBLookupComboBox* cajero,
+                      vcl::TDBLookupComboBox* vendedor, db::TTable& tiendas, db::TTable& usuarios,
+                      const char* lblClaveTienda) {
+    auto uno = [&](vcl::TDBLookupComboBox* combo, const char* claveLbl, const char* nombreLbl, bool esTienda) {
+        if (!combo) return;
+        const std::string clave = combo->KeyValue();
+        r.SetCaption(claveLbl, clave.empty() ? (esTienda ? "Todas" : "Todos") : clave);
+        r.SetCaption(nombreLbl, esTienda ? NombreEnCatalogo(tiendas, "Tienda", "Descripcio", clave)
+                                         : NombreEnCatalogo(usuarios, "Usuario", "Nombre", clave));
+    };
+    uno(tienda, lblClaveTienda, "lblTienda", true);
+    uno(cajero, "lblClaveCaj", "lblCajero", false);
+    uno(vendedor, "lblClaveVen", "lblVendedor", false);
+}
+
 }  // namespace reportes

@@ -33,6 +33,18 @@ void UmbralExit(TfrmReporte& dlg, vcl::TObject* sender);
 // reads them whatever the user's decimal separator.
 std::string HavingUmbrales(const std::string& mov, double cantidad, double monto);
 
+// A key's name in its catalogue (`campoNombre` of the record whose `campoClave` is `clave`),
+// whatever filter the lookups left on the table; "" for an empty or unknown key.
+std::string NombreEnCatalogo(db::TTable& tabla, const char* campoClave, const char* campoNombre,
+                             const std::string& clave);
+
+// The heading of the single store, cashier and seller lookups (a null lookup: the dialog has
+// none): each key or "Todas" / "Todos" in `lblClaveTienda`, lblClaveCaj and lblClaveVen, and
+// its name from `tiendas` or `usuarios` in lblTienda, lblCajero and lblVendedor.
+void EncabezadoUnicos(report::Report& r, vcl::TDBLookupComboBox* tienda, vcl::TDBLookupComboBox* cajero,
+                      vcl::TDBLookupComboBox* vendedor, db::TTable& tiendas, db::TTable& usuarios,
+                      const char* lblClaveTienda = "lblClaveTie");
+
 // A table of the alias named as the dialog's component.
 void TablaDelAlias(db::TTable& tabla, const char* componente, const char* archivo);
 // A group of two edits side by side, each with its caption: the product, date and threshold

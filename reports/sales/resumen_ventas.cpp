@@ -54,17 +54,6 @@ const Clave& DeClave(ClaveResumen c) {
     return kClaves[static_cast<int>(c)];
 }
 
-// A key's name in its catalogue, whatever filter the lookups left on it.
-std::string NombreEn(db::TTable& tabla, const char* campoClave, const char* campoNombre, const std::string& clave) {
-    if (clave.empty()) return {};
-    if (!tabla.Active()) tabla.Open();
-    const bool filtrada = tabla.Filtered();
-    tabla.SetFiltered(false);
-    std::string nombre;
-    if (tabla.Locate(campoClave, {db::Value(clave)})) nombre = tabla.FieldByName(campoNombre).AsString();
-    tabla.SetFiltered(filtrada);
-    return nombre;
-}
 
 }  // namespace
 
@@ -97,7 +86,7 @@ TfrmResumenVentas::TfrmResumenVentas(vcl::TComponent* owner, const Textos& t)
             e->OnExit = [this, rango = e->OnExit](vcl::TObject* s) {
                 auto* edit = static_cast<velmor::TVlmEdit*>(s);
                 if (!SaliendoSinValidar(true) && !edit->Text().empty() &&
-                    NombreEn(tblProductos, "Producto", "Producto", edit->Text()).empty()) {
+                    NombreEnCatalogo(tblProductos, "Producto", "Producto", edit->Text()).empty()) {
                     edit->SetFocus();
                     return;
                 }
@@ -256,8 +245,8 @@ void TfrmResumenVentas::AlAbrirDataset(report::Dataset& ds) {
 }
 
 std::string TfrmResumenVentas::NombreDeClave(const std::string& clave) {
-    return textos_.clave == ClaveResumen::Tienda ? NombreEn(tblTiendas, "Tienda", "Descripcio", clave)
-                                                 : NombreEn(tblUsuarios, "Usuario", "Nombre", clave);
+    return textos_.clave == ClaveResumen::Tienda ? NombreEnCatalogo(tblTiendas, "Tienda", "Descripcio", clave)
+                                                 : NombreEnCatalogo(tblUsuarios, "Usuario", "Nombre", clave);
 }
 
 // The key range: both bounds with their names, one key alone (the lines then leave it out), or
@@ -286,16 +275,7 @@ void TfrmResumenVentas::EncabezadoClave(report::Report& r) {
 void TfrmResumenVentas::AlCargarReporte(report::Report& r) {
     if (textos_.clave != ClaveResumen::Producto) EncabezadoClave(r);
     EncabezadoProducto(r, *this);
-    auto uno = [&](vcl::TDBLookupComboBox* combo, const char* claveLbl, const char* nombreLbl, bool tienda) {
-        if (!combo) return;
-        const std::string clave = combo->KeyValue();
-        r.SetCaption(claveLbl, clave.empty() ? (tienda ? "Todas" : "Todos") : clave);
-        r.SetCaption(nombreLbl, tienda ? NombreEn(tblTiendas, "Tienda", "Descripcio", clave)
-                                       : NombreEn(tblUsuarios, "Usuario", "Nombre", clave));
-    };
-    uno(lkcmbTiendas, "lblClaveTie", "lblTienda", true);
-    uno(lkcmbCajero, "lblClaveCaj", "lblCajero", false);
-    uno(lkcmbVendedor, "lblClaveVen", "lblVendedor", false);
+    EncabezadoUnicos(r, lkcmbTiendas, lkcmbCajero, lkcmbVendedor, tblTiendas, tblUsuarios);
     const auto& formatos = rppdlg->Formats;
     r.SetCaption("lblFecDesde", text::FormatDateTime(kFormatoRango, dDesde_, formatos));
     r.SetCaption("lblFecHasta", text::FormatDateTime(kFormatoRango, dHasta_, formatos));

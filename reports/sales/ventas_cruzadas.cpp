@@ -153,18 +153,11 @@ std::string TfrmVentasCruzadas::CondicionRangoClave(const std::string& columna) 
 }
 
 std::string TfrmVentasCruzadas::Nombre(ClaveCruce clave, const std::string& codigo) {
-    if (codigo.empty()) return {};
     db::TTable& tabla = clave == ClaveCruce::Tienda ? tblTiendas : clave == ClaveCruce::Linea ? tblLineas : tblUsuarios;
     const char* campoClave = clave == ClaveCruce::Tienda ? "Tienda" : clave == ClaveCruce::Linea ? "Clv_Lin" : "Usuario";
     const char* campoNombre =
         clave == ClaveCruce::Tienda ? "Descripcio" : clave == ClaveCruce::Linea ? "Desc_Lin" : "Nombre";
-    if (!tabla.Active()) tabla.Open();
-    const bool filtrada = tabla.Filtered();
-    tabla.SetFiltered(false);
-    std::string nombre;
-    if (tabla.Locate(campoClave, {db::Value(codigo)})) nombre = tabla.FieldByName(campoNombre).AsString();
-    tabla.SetFiltered(filtrada);
-    return nombre;
+    return NombreEnCatalogo(tabla, campoClave, campoNombre, codigo);
 }
 
 void TfrmVentasCruzadas::AlCargarReporte(report::Report& r) {
@@ -173,16 +166,8 @@ void TfrmVentasCruzadas::AlCargarReporte(report::Report& r) {
     r.SetCaption("lblFecDesde", todas ? kTodas : sinDesde_ ? "" : text::FormatDateTime(kFormatoRango, dDesde_, formatos));
     r.SetCaption("lblFecHasta", sinHasta_ ? "" : text::FormatDateTime(kFormatoRango, dHasta_, formatos));
     if (todas) r.SetCaption("lblEHastaF", "");
-    auto uno = [&](vcl::TDBLookupComboBox* combo, ClaveCruce clave, const char* claveLbl, const char* nombreLbl) {
-        if (!combo) return;
-        const std::string k = combo->KeyValue();
-        r.SetCaption(claveLbl, k.empty() ? (clave == ClaveCruce::Tienda ? kTodas : kTodos) : k);
-        r.SetCaption(nombreLbl, Nombre(clave, k));
-    };
-    uno(lkcmbTiendas, ClaveCruce::Tienda, textos_.clave == ClaveCruce::Linea ? "lblNumTienda" : "lblClaveTie",
-        "lblTienda");
-    uno(lkcmbCajero, ClaveCruce::Cajero, "lblClaveCaj", "lblCajero");
-    uno(lkcmbVendedor, ClaveCruce::Vendedor, "lblClaveVen", "lblVendedor");
+    EncabezadoUnicos(r, lkcmbTiendas, lkcmbCajero, lkcmbVendedor, tblTiendas, tblUsuarios,
+                     textos_.clave == ClaveCruce::Linea ? "lblNumTienda" : "lblClaveTie");
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -127,18 +127,6 @@ TfrmVentasPorClave::TfrmVentasPorClave(vcl::TComponent* owner, const Textos& t)
     };
 }
 
-std::string TfrmVentasPorClave::Nombre(db::TTable& tabla, const char* campoClave, const char* campoNombre,
-                                       const std::string& clave) {
-    if (clave.empty()) return {};
-    if (!tabla.Active()) tabla.Open();
-    const bool filtrada = tabla.Filtered();
-    tabla.SetFiltered(false);
-    std::string nombre;
-    if (tabla.Locate(campoClave, {db::Value(clave)})) nombre = tabla.FieldByName(campoNombre).AsString();
-    tabla.SetFiltered(filtrada);
-    return nombre;
-}
-
 void TfrmVentasPorClave::PrepararReporte() {
     dDesde_ = std::floor(edtFecDesde->TextAsDate());
     dHasta_ = std::floor(edtFecHasta->TextAsDate());
@@ -208,16 +196,7 @@ void TfrmVentasPorClave::AlCargarReporte(report::Report& r) {
         r.SetCaption("lbl" + v + "Desde", strDesde);
         r.SetCaption("lbl" + v + "Hasta", strHasta);
     }
-    auto uno = [&](vcl::TDBLookupComboBox* combo, const char* claveLbl, const char* nombreLbl, bool tienda) {
-        if (!combo) return;
-        const std::string k = combo->KeyValue();
-        r.SetCaption(claveLbl, k.empty() ? (tienda ? "Todas" : "Todos") : k);
-        r.SetCaption(nombreLbl, tienda ? Nombre(tblTiendas, "Tienda", "Descripcio", k)
-                                       : Nombre(tblUsuarios, "Usuario", "Nombre", k));
-    };
-    uno(lkcmbTiendas, "lblClaveTie", "lblTienda", true);
-    uno(lkcmbCajero, "lblClaveCaj", "lblCajero", false);
-    uno(lkcmbVendedor, "lblClaveVen", "lblVendedor", false);
+    EncabezadoUnicos(r, lkcmbTiendas, lkcmbCajero, lkcmbVendedor, tblTiendas, tblUsuarios);
 }
 
 }  // namespace reportes

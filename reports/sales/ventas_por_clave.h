@@ -61,7 +61,6 @@ protected:
 
 private:
     std::string Condiciones();
-    std::string Nombre(db::TTable& tabla, const char* campoClave, const char* campoNombre, const std::string& clave);
 
     Textos textos_;
     Criterios criterios_{*this};

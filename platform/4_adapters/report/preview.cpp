@@ -4,8 +4,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <stdexcept>
 
+#include "platform/3_report/render_csv.h"
+#include "platform/3_report/render_xlsx.h"
+#include "platform/2_shell/atomic_file.h"
 #include "platform/2_shell/folders.h"
+#include "platform/1_text/fold.h"
 #include "platform/2_vcl/application.h"
 
 namespace report {
@@ -14,6 +19,11 @@ namespace {
 std::shared_ptr<PreviewSink>& SinkSlot() {
     static std::shared_ptr<PreviewSink> sink;
     return sink;
+}
+
+bool& CaptureSlot() {
+    static bool capture = false;
+    return capture;
 }
 
 }  // namespace
@@ -36,6 +46,46 @@ PreviewSink& CurrentPreviewSink() {
                                                    std::to_string(getpid()));
     }
     return *slot;
+}
+
+void SetPrintCapture(bool on) { CaptureSlot() = on; }
+bool PrintCaptured() { return CaptureSlot(); }
+
+const std::vector<std::string>& ExportExtensions() {
+    static const std::vector<std::string> kExtensions = {".pdf", ".xlsx", ".csv", ".txt"};
+    return kExtensions;
+}
+
+std::string ListExtensions(const std::vector<std::string>& extensions) {
+    std::string out;
+    for (std::size_t i = 0; i < extensions.size(); ++i) {
+        if (i > 0) out += i + 1 == extensions.size() ? " y " : ", ";
+        out += extensions[i];
+    }
+    return out;
+}
+
+void ExportDocument(const PreviewDocument& doc, const std::string& path) {
+    const std::string ext = text::FoldCase(std::filesystem::path(path).extension().string());
+    const RowTable none;
+    const RowTable& rows = doc.rows ? *doc.rows : none;
+    if (ext == ".xlsx") {
+        WriteXlsx(rows, path, doc.reportName);
+    } else if (ext == ".csv") {
+        WriteCsv(rows, path, doc.formats);
+    } else if (ext == ".txt") {
+        shell::EscribeArchivoAtomico(path, doc.text);
+    } else if (ext == ".pdf") {
+        if (std::filesystem::path(path) == std::filesystem::path(doc.pdfPath)) return;
+        shell::ArchivoAtomico out(path);
+        std::error_code ec;
+        std::filesystem::copy_file(doc.pdfPath, out.Temporal(), std::filesystem::copy_options::overwrite_existing, ec);
+        if (ec) throw std::runtime_error("No se pudo escribir " + path + ": " + ec.message());
+        out.Confirma();
+    } else {
+        throw std::invalid_argument("No se puede exportar a "" + ext + "": las extensiones son " +
+                                    ListExtensions(ExportExtensions()));
+    }
 }
 
 PreviewForm::PreviewForm(vcl::TComponent* owner, PreviewDocument doc, std::function<void()> onPrintRequest)

@@ -2,7 +2,8 @@
 // (PDF, and on request PNG pages and the page text) before the dialog's Preview returns;
 // the PreviewSink the application sets decides where the files go and who shows them; the
 // non-modal form named "VistaPrevia" joins the screen's forms until it is closed.
-// Not here: laying out or drawing pages (engine.h, render_pdf.h).
+// A preview also keeps the printed rows, so it exports as a spreadsheet or CSV of the same run.
+// Not here: laying out or drawing pages (engine.h, render_pdf.h, render_xlsx.h).
 #pragma once
 
 #include <functional>
@@ -10,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/3_report/mask.h"
 #include "platform/3_report/page.h"
+#include "platform/3_report/rows.h"
 #include "platform/2_vcl/form.h"
 
 namespace report {
@@ -23,13 +26,27 @@ struct PreviewDocument {
     std::string text;                   // page text on a character grid, when asked
     int pages = 0;
     std::shared_ptr<const std::vector<Page>> pageList;  // every page, for printing a range
+    std::shared_ptr<const RowTable> rows;                // the printed lines, for exporting
+    FormatSettings formats;                             // the run's regional settings (CSV)
 };
+
+// The extensions ExportDocument writes, with their dot: ".pdf", ".xlsx", ".csv", ".txt".
+const std::vector<std::string>& ExportExtensions();
+// The extensions listed for a message: ".pdf, .xlsx, .csv y .txt".
+std::string ListExtensions(const std::vector<std::string>& extensions);
+// Writes the document to `path` as its extension says (any case): the PDF copied, the rows
+// as a workbook or CSV, the page text. An extension not in ExportExtensions() is a
+// std::invalid_argument naming the ones there are; a write that fails a std::runtime_error.
+void ExportDocument(const PreviewDocument& doc, const std::string& path);
 
 // Where a preview's files are written.
 struct PreviewTarget {
     std::string pdfPath;
     std::string pngPrefix;  // empty: no PNG images
     bool wantText = true;
+    // Keep the printed rows (for a spreadsheet or CSV): about 200 bytes a cell, so a sink that
+    // will not export them says so.
+    bool wantRows = true;
 };
 
 class PreviewForm;
@@ -56,6 +73,11 @@ private:
 // The sink used by every preview; by default a folder under the system's temporary folder.
 void SetPreviewSink(std::shared_ptr<PreviewSink> sink);
 PreviewSink& CurrentPreviewSink();
+
+// While on, a report sent to print (direct mode prints at once) is rendered as a preview and
+// handed to the preview sink instead of a printer: an unattended run writes it to a file.
+void SetPrintCapture(bool on);
+bool PrintCaptured();
 
 // The preview window: a non-modal form named "VistaPrevia" in the screen's form list, holding
 // the finished pages. Closing it frees it (at the application's next message processing).

@@ -80,7 +80,16 @@ private:
     std::vector<Page>& pages_;
 };
 
+std::function<void(const std::string&, int)>& ProgressSlot() {
+    static std::function<void(const std::string&, int)> progress;
+    return progress;
+}
+
 }  // namespace
+
+void SetReportProgress(std::function<void(const std::string& report, int page)> progress) {
+    ProgressSlot() = std::move(progress);
+}
 
 void CheckPageRange(const PrinterSettings& settings) {
     if (settings.firstPage > 0 && settings.lastPage > 0 && settings.firstPage > settings.lastPage)
@@ -175,43 +184,51 @@ std::unique_ptr<TReportPrinterDialog::Prepared> TReportPrinterDialog::Prepare(co
     return run;
 }
 
-int TReportPrinterDialog::Produce(Prepared& run, PageSink& sink) {
+int TReportPrinterDialog::Produce(Prepared& run, PageSink& sink, RowTable* rows) {
     EngineOptions options;
     options.printIfEmpty = PrintIfEmpty;
     options.bandBeforePrint = BandBeforePrint;
     options.now = NowAsDateTime();
     options.formats = Formats;
+    options.rows = rows;
+    if (const auto& progress = ProgressSlot())
+        options.pageDone = [&progress, name = run.report->Name](int page) { progress(name, page); };
     return RunReport(*run.report, options, sink).pages;
+}
+
+PreviewDocument TReportPrinterDialog::Render(Prepared& run, const PreviewTarget& target) {
+    PreviewDocument doc;
+    doc.reportName = run.report->Name;
+    doc.pdfPath = target.pdfPath;
+    doc.formats = Formats;
+    PdfRenderer pdf(target.pdfPath, JoinTitle(run.job->Title));
+    std::unique_ptr<PngRenderer> png;
+    std::ostringstream text;
+    TextRenderer textRenderer(run.report->Page, text);
+    TeeSink tee;
+    tee.Add(pdf);
+    if (!target.pngPrefix.empty()) {
+        png = std::make_unique<PngRenderer>(target.pngPrefix);
+        tee.Add(*png);
+    }
+    if (target.wantText) tee.Add(textRenderer);
+    auto kept = std::make_shared<std::vector<Page>>();
+    PageKeeper keeper(*kept);
+    tee.Add(keeper);
+    auto rows = target.wantRows ? std::make_shared<RowTable>() : nullptr;
+    doc.pages = Produce(run, tee, rows.get());
+    doc.pageList = std::move(kept);
+    doc.rows = std::move(rows);
+    if (png) doc.pngPaths = png->Files();
+    doc.text = text.str();
+    return doc;
 }
 
 void TReportPrinterDialog::Preview(const std::string& path) {
     printRequested_ = false;
     auto run = Prepare(path);
     PreviewSink& sink = CurrentPreviewSink();
-    PreviewTarget target = sink.Target(run->report->Name);
-    PreviewDocument doc;
-    doc.reportName = run->report->Name;
-    doc.pdfPath = target.pdfPath;
-    {
-        PdfRenderer pdf(target.pdfPath, JoinTitle(run->job->Title));
-        std::unique_ptr<PngRenderer> png;
-        std::ostringstream text;
-        TextRenderer textRenderer(run->report->Page, text);
-        TeeSink tee;
-        tee.Add(pdf);
-        if (!target.pngPrefix.empty()) {
-            png = std::make_unique<PngRenderer>(target.pngPrefix);
-            tee.Add(*png);
-        }
-        if (target.wantText) tee.Add(textRenderer);
-        auto kept = std::make_shared<std::vector<Page>>();
-        PageKeeper keeper(*kept);
-        tee.Add(keeper);
-        doc.pages = Produce(*run, tee);
-        doc.pageList = std::move(kept);
-        if (png) doc.pngPaths = png->Files();
-        doc.text = text.str();
-    }
+    PreviewDocument doc = Render(*run, sink.Target(run->report->Name));
     run.reset();  // datasets closed: the pages are all rendered
     std::weak_ptr<bool> alive = alive_;
     // The preview belongs to no one: it outlives the criteria dialog until it is closed.
@@ -246,9 +263,27 @@ void TReportPrinterDialog::Print(const std::string& path) {
     settings.copies = Copies;
     CheckPageRange(settings);  // before the datasets open
     auto run = Prepare(path);
+    if (PrintCaptured()) {
+        // What would have gone to the printer is handed over as a preview, never shown.
+        PreviewSink& sink = CurrentPreviewSink();
+        PreviewDocument doc = Render(*run, sink.Target(run->report->Name));
+        run.reset();
+        auto* form = vcl::Create<PreviewForm>(nullptr, std::move(doc), nullptr);
+        sink.Show(*form);
+        form->Free();
+        return;
+    }
     std::string title = JoinTitle(run->job->Title);
     const std::string stem = std::filesystem::path(path).stem().string();
     PrintPages([&](PageSink& sink) { Produce(*run, sink); }, settings, title.empty() ? stem : title, stem + ".pdf");
+}
+
+std::string TReportPrinterDialog::PrintText(const std::string& path) {
+    auto run = Prepare(path);
+    std::ostringstream text;
+    TextRenderer renderer(run->report->Page, text);
+    Produce(*run, renderer);
+    return text.str();
 }
 
 }  // namespace report

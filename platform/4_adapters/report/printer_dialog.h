@@ -50,6 +50,10 @@ void PrintPages(const std::function<void(PageSink&)>& produce, const PrinterSett
 // Prints a preview's kept pages (the preview window's print button).
 void PrintPreviewDocument(const PreviewDocument& doc, const PrinterSettings& settings);
 
+// Told of every page a report lays out, with the report's name, while one is set (a progress
+// line for long reports); nullptr stops it.
+void SetReportProgress(std::function<void(const std::string& report, int page)> progress);
+
 class TReportPrinterDialog : public vcl::TComponent {
 public:
     explicit TReportPrinterDialog(vcl::TComponent* AOwner);
@@ -89,6 +93,9 @@ public:
     void Preview(const std::string& path);
     // Prints the layout with the current printer settings.
     void Print(const std::string& path);
+    // Runs the layout as Print does (the same events) and answers its pages as fixed-pitch
+    // text, for a roll printer that takes lines instead of a page description.
+    std::string PrintText(const std::string& path);
     // The set-up form (TfrmPrinterSetup) played by the driver; false when cancelled, and
     // nothing changes then.
     bool PrinterSetup();
@@ -97,7 +104,8 @@ public:
 private:
     struct Prepared;
     std::unique_ptr<Prepared> Prepare(const std::string& path);
-    int Produce(Prepared& run, PageSink& sink);
+    int Produce(Prepared& run, PageSink& sink, RowTable* rows = nullptr);
+    PreviewDocument Render(Prepared& run, const PreviewTarget& target);
 
     DatasetFactory* factory_ = nullptr;
     bool printRequested_ = false;

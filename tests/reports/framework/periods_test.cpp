@@ -68,6 +68,12 @@ TEST(Periodos, CalendarPeriodsOfARange) {
          "Wednesday to the Monday twelve days later: the last week cut at the final date"},
         {"2026-04-10", "2026-05-20", Resumen::Quincenal, 0, "04-10/04-15;04-16/04-30;05-01/05-15;05-16/05-20",
          "from the 10th of a 30-day month to the 20th of the next"},
+        {"2024-02-01", "2024-02-29", Resumen::Diario, 0,
+         "02-01/02-01;02-02/02-02;02-03/02-03;02-04/02-04;02-05/02-05;02-06/02-06;02-07/02-07;02-08/02-08;"
+         "02-09/02-09;02-10/02-10;02-11/02-11;02-12/02-12;02-13/02-13;02-14/02-14;02-15/02-15;02-16/02-16;"
+         "02-17/02-17;02-18/02-18;02-19/02-19;02-20/02-20;02-21/02-21;02-22/02-22;02-23/02-23;02-24/02-24;"
+         "02-25/02-25;02-26/02-26;02-27/02-27;02-28/02-28;02-29/02-29",
+         "a leap February by day: 29 days"},
         {"2026-01-09", "2026-01-07", Resumen::Diario, 0, "", "an inverted range has no period"},
     };
     for (const auto& c : kCases) {

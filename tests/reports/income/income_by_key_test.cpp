@@ -9,6 +9,7 @@
 
 #include "host/razir/demo/generator.h"
 #include "platform/6_schema/tables.h"
+#include "tests/reports/register/day_rows.h"
 #include "tests/reports/report_fixture.h"
 
 extern "C" {
@@ -96,13 +97,7 @@ constexpr const char* kFinMes = "date(Fecha, 'start of month', '+1 month', '-1 d
 class IncomeByKey : public ReportTest {
 protected:
     void Demo() {
-        razir::demo::Options o;
-        o.stores = 3;
-        o.registers = 2;
-        o.products = 60;
-        o.days = 24;
-        o.from = text::EncodeDate(2028, 2, 10);  // across a leap February's end
-        razir::demo::Generate(o, dir_ / "datos");
+        GeneraCadena(dir_ / "datos", 3, 24, text::EncodeDate(2028, 2, 10), 60);  // across a leap February's end
     }
 };
 
@@ -129,6 +124,10 @@ TEST_F(IncomeByKey, EveryPeriodOfEveryKeyAndTheGrandTotalMatchTheIncomeFile) {
          kFinMes, "2028-02-01", "2028-03-04", " AND Vendedor = '013'"},
         {"cashiers by month over a leap February", RIngresoXCajero, "click rbtnMensual", "Cajero", kFinMes,
          "2028-02-01", "2028-03-04", ""},
+        {"one cashier by week", RIngresoXCajero, "pick lkcmbCajDesde 004\npick lkcmbCajHasta 004\nclick rbtnSemanal",
+         "Cajero", kFinSemana, "2028-02-10", "2028-03-04", " AND Cajero = '004'"},
+        {"cashiers by day, one seller", RIngresoXCajero, "pick lkcmbVendedor 013\nclick rbtnDiario", "Cajero", kFinDia,
+         "2028-02-20", "2028-02-29", " AND Vendedor = '013'"},
         {"a cashier range in one store by week", RIngresoXCajero,
          "pick lkcmbCajDesde 003\npick lkcmbCajHasta 007\npick lkcmbTiendas 02\nclick rbtnSemanal", "Cajero",
          kFinSemana, "2028-02-12", "2028-03-01", " AND Cajero BETWEEN '003' AND '007' AND Tienda = '02'"},

@@ -80,17 +80,23 @@ TEST_F(KardexOfOneProduct, OpeningBalanceEntriesExitsAndClosingBalanceOfEveryKin
 class KardexOfTheDemo : public InventoryDemo {};
 
 TEST_F(KardexOfTheDemo, EveryProductsBalancesEqualAnIndependentQuery) {
-    struct Case { const char* why; std::string desde, hasta, ini, fin; };
+    const std::string k = First("SELECT Producto FROM CatInven ORDER BY Producto LIMIT 1 OFFSET 29");
+    // `pasos` more criteria; `donde` the same selection of products in the test's own words.
+    struct Case { const char* why; std::string desde, hasta, ini, fin, pasos = "", donde = "1 = 1"; };
     const Case kCases[] = {
         {"both days: opening is the stock before any movement", "01/01/2026", "02/01/2026", "2026-01-01", "2026-01-02"},
         {"second day: the first day's movements are in the opening", "02/01/2026", "02/01/2026", "2026-01-02", "2026-01-02"},
+        {"only a final product", "01/01/2026", "02/01/2026", "2026-01-01", "2026-01-02",
+         "set edtProdFin=" + k + "\nfocus edtLinea2\n", "C.Producto <= '" + k + "'"},
+        {"a line pattern", "01/01/2026", "02/01/2026", "2026-01-01", "2026-01-02", "set edtLinea2=00???\n",
+         "C.Linea LIKE '00%'"},
     };
     // The signed quantity by the demo's codes, written here on its own.
     const std::string neto = "CASE WHEN M.TipoMov IN (1, 4, 5) THEN M.Cantidad WHEN M.TipoMov IN (2, 3, 6, 8) THEN -M.Cantidad ELSE M.Cantidad END";
     for (const auto& c : kCases) {
         report::CloseAllPreviews();
         sink_->texts.clear();
-        auto d = Play(RKardex, "pick lkcmbTiendas Tienda Centro\nfocus edtProdIni\nset edtFecDesde=" + c.desde +
+        auto d = Play(RKardex, "pick lkcmbTiendas Tienda Centro\nfocus edtProdIni\n" + c.pasos + "set edtFecDesde=" + c.desde +
                                    "\nset edtFecHasta=" + c.hasta + "\nclick btnPreview", "01", "Tienda Centro");
         ASSERT_EQ(Previews().size(), 1u) << c.why << (d->Failures().empty() ? "" : d->Failures()[0]);
         const auto k = Kardex(Previews()[0]);
@@ -101,7 +107,7 @@ TEST_F(KardexOfTheDemo, EveryProductsBalancesEqualAnIndependentQuery) {
             " COALESCE((SELECT SUM(" + neto + ") FROM MovProd M WHERE M.Producto = C.Producto AND M.Tienda = '01' AND M.Fecha >= '" + c.ini + "'), 0), "
             " COALESCE((SELECT SUM(CASE WHEN " + neto + " > 0 THEN " + neto + " ELSE 0 END) FROM MovProd M WHERE " + enPeriodo + "), 0), "
             " COALESCE((SELECT SUM(CASE WHEN " + neto + " < 0 THEN -(" + neto + ") ELSE 0 END) FROM MovProd M WHERE " + enPeriodo + "), 0) "
-            "FROM CatInven C");
+            "FROM CatInven C WHERE " + c.donde);
         ASSERT_EQ(k.size(), expected.size()) << c.why;
         int conMovimientos = 0;
         for (const auto& [producto, v] : expected) {

@@ -38,6 +38,7 @@ TEST_F(Movements, LinesEqualTheMovementsOfTheStoreKindAndPeriod) {
         {"transfers: both codes", "pick rdgpTipoMov Traspasos", "M.TipoMov IN (5, 6)"},
         {"returns: both codes", "pick rdgpTipoMov Devoluciones", "M.TipoMov IN (3, 4)"},
         {"losses", "pick rdgpTipoMov Otras salidas", "M.TipoMov = 8"},
+        {"a line pattern", "set edtLinea2=00???\nfocus rdgpTipoMov", "C.Linea LIKE '00%'"},
         // What broke: an unparenthesised "Or Cat.Producto Is Null" let the range ignore the
         // store, date and kind conditions after it.
         {"only a final product, sales", "set edtProdFin=" + k + "\nfocus edtLinea2\npick rdgpTipoMov Ventas",

@@ -20,14 +20,8 @@ using Row = db::BatchWriter::Row;
 // Per seller: commissionable amount and commission.
 using Cifras = std::map<std::string, std::pair<double, double>>;
 
-const text::TDateTime kDia = text::EncodeDate(2000, 10, 5);
+const text::TDateTime kDia = kDiaDeCaja;
 
-double Numero(std::string s) {
-    std::erase(s, ',');
-    std::erase(s, '$');
-    std::erase(s, ' ');
-    return std::stod(s);
-}
 
 // Each seller's subtotals as printed: the group header "101 Nick ...", then "Subtotal".
 Cifras Subtotales(const std::string& t) {
@@ -39,20 +33,12 @@ Cifras Subtotales(const std::string& t) {
     std::smatch m;
     for (std::string l; std::getline(lineas, l);) {
         if (std::regex_search(l, m, cabecera)) vendedor = m[1];
-        else if (std::regex_search(l, m, subtotal)) out[vendedor] = {Numero(m[1]), Numero(m[2])};
+        else if (std::regex_search(l, m, subtotal)) out[vendedor] = {ImporteImpreso(m[1]), ImporteImpreso(m[2])};
     }
     return out;
 }
 
-class Comisiones : public ReportTest {
-protected:
-    void SetUp() override {
-        ReportTest::SetUp();
-        config_.TiendaActual = "01";
-        config_.CajaActual = "01";
-        config_.FechaTrabajo = kDia;
-    }
-};
+using Comisiones = DiaDeCajaTest;
 
 TEST_F(Comisiones, EachSellersFiguresOfAGeneratedDayEqualSqlOverItsFiles) {
     for (bool porTienda : {false, true})

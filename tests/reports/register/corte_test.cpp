@@ -19,20 +19,17 @@ namespace {
 
 using Row = db::BatchWriter::Row;
 
-const text::TDateTime kDia = text::EncodeDate(2000, 10, 5);
+const text::TDateTime kDia = kDiaDeCaja;
 
 bool Has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
 
 std::string Dinero(double v) { return text::FormatFloat("$ ###,##0.00", v); }
 
-class Corte : public ReportTest {
+class Corte : public DiaDeCajaTest {
 protected:
     void SetUp() override {
-        ReportTest::SetUp();
-        config_.TiendaActual = "01";
-        config_.CajaActual = "01";
+        DiaDeCajaTest::SetUp();
         config_.UsuarioActual = "015";
-        config_.FechaTrabajo = kDia;
         Fill(tables::Tiendas(), {Row{"01", "Centro", "Madero 12", "México", "5550001"},
                                  Row{"02", "Norte", "Reforma 9", "Monterrey", "5550002"}});
         Fill(tables::Cajas(), {Row{"01", "01", "Caja uno", "", 0, "", 0, 0, 0},

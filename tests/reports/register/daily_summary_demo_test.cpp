@@ -1,6 +1,6 @@
 // The daily sales summary end to end as the host and a user run it: a demo installation whose
 // station is register 02 (a 40-column roll), `razir report RResumenVentaDiaro CAJERO FECHA direct`
-// printed at once, and a client chosen in the customer catalogue library that razir loads by
+// printed at once on its ticket printer, and a client chosen in the customer catalogue library that razir loads by
 // name, the roll's text no wider than 40 characters. Figures against SQLite on the day file.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -73,12 +73,16 @@ TEST(ResumenVentasDemo, TheHostsDirectCallAndAClientFromTheCatalogueOnTheRoll) {
     EXPECT_FALSE(fs::exists(trabajo / "RResVen40.pdf")) << "a day without its file prints nothing";
     EXPECT_NE(Slurp(trabajo / "error.txt").find("No existe archivo de ventas"), std::string::npos);
 
+    // The roll register's ticket printer is LPT2, which the demo maps to out/tickets.prn.
+    const fs::path tickets = home / "out" / "tickets.prn";
+    const std::size_t antes = fs::exists(tickets) ? Slurp(tickets).size() : 0;
     ASSERT_EQ(std::system((directo + "31/01/2026 direct > /dev/null 2>&1").c_str()), 0);
-    ASSERT_TRUE(fs::exists(trabajo / "RResVen40.pdf"));
+    EXPECT_FALSE(fs::exists(trabajo / "RResVen40.pdf"));
     EXPECT_FALSE(fs::exists(trabajo / "RResVen.pdf"));
-    ASSERT_EQ(std::system(("pdftotext -layout " + (trabajo / "RResVen40.pdf").string() + " " +
-                           (trabajo / "directo.txt").string()).c_str()), 0);
-    const std::string pdf = Slurp(trabajo / "directo.txt");
+    // The printer's bytes as text: the blocks' padding and the start and cut sequences out.
+    std::string pdf = Slurp(tickets).substr(antes);
+    ASSERT_FALSE(pdf.empty()) << "the summary went to the ticket printer";
+    std::erase_if(pdf, [](char c) { return c == '\0' || c == '\x1b' || c == '\x1d'; });
     // Direct mode: every note of the register's day, whatever its status.
     const std::string todas = " FROM " + tabla + " WHERE Caja = '02'";
     EXPECT_EQ(Linea(pdf, "Notas"), std::stod(Sql(dia, "SELECT COUNT(*)" + todas))) << pdf;

@@ -6,11 +6,13 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <regex>
 #include <sstream>
 
 #include "host/razir/demo/generator.h"
+#include "host/velmor/installation.h"
 #include "platform/1_text/locale.h"
 #include "platform/1_text/utf8.h"
 #include "platform/6_schema/tables.h"
@@ -233,10 +235,16 @@ TEST_F(ResumenVentas, TheNoteRangeIsTheRegistersDayAndAnInvertedOneIsRefused) {
 }
 
 // Direct mode as the host calls it: P1 the cashier, P2 the day, the station's register (a
-// 40-column roll here) printed at once; without a printer service the job lands as a file.
+// 40-column roll here) printed at once on its ticket printer (LPT2, a file here); nothing goes
+// through the report component.
 TEST_F(ResumenVentas, DirectModePrintsTheStationsRegisterAtOnceOrSaysTheFileIsMissing) {
     const auto o = Genera(false);
     config_.CajaActual = razir::demo::RegisterCode(o, 0, 1);
+    static velmor::Installation inst;
+    inst = velmor::Installation::Defaults(dir_.string());
+    inst.Config = config_;
+    inst.Ports = {{"LPT2", (dir_ / "ticket.prn").string()}};
+    inst.MakeCurrent();
     const fs::path antes = fs::current_path();
     fs::current_path(dir_);
     vcl::ScriptDriver driver;
@@ -249,8 +257,12 @@ TEST_F(ResumenVentas, DirectModePrintsTheStationsRegisterAtOnceOrSaysTheFileIsMi
     fs::current_path(antes);
     ASSERT_EQ(driver.Messages().size(), 1u);
     EXPECT_EQ(driver.Messages()[0].request.text, "No existe archivo de ventas");
-    EXPECT_TRUE(fs::exists(dir_ / "RResVen40.pdf"));
+    EXPECT_FALSE(fs::exists(dir_ / "RResVen40.pdf"));
     EXPECT_FALSE(fs::exists(dir_ / "RResVen.pdf"));
+    std::ifstream ticket(dir_ / "ticket.prn", std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(ticket), {}};
+    EXPECT_NE(bytes.find("Resumen de ventas"), std::string::npos) << "the roll's lines on the ticket printer";
+    inst.Ports = velmor::Installation::Defaults(dir_.string()).Ports;  // the default ports again
 }
 
 // Notes 1 to 25 of every status: the range reads "0000001" to "0000025", and each status
@@ -289,6 +301,33 @@ TEST_F(ResumenVentas, EachStatusButtonKeepsItsNotesAndTheRangeHasSevenDigits) {
         EXPECT_TRUE(std::regex_search(t, std::regex(R"(Notas:\s+0000001\s+a\s+0000025)"))) << t;
         Iguales(Lee(t), dia.Espera(donde));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The client's name had 44 mm beside a status column left empty when one status is chosen, so
+// a company's name was cut; it now takes that room. With every status the column stays.
+TEST_F(ResumenVentas, WithOneStatusTheClientsWholeNameTakesTheStatusColumn) {
+    Fill(tables::Tiendas(), {db::BatchWriter::Row{"01", "Centro", "Madero 12", "México", ""}});
+    Fill(tables::Cajas(), {db::BatchWriter::Row{"01", "01", "Caja uno", "", 0, "", 0, 0, 0}});
+    Fill(tables::Usuarios(), {});
+    const auto v = tables::DayTable(tables::DayKind::Ventas, tables::DayFileStem("01", kDia));
+    {
+        db::BatchWriter w((dir_ / "datos" / v.name).string(), v);
+        w.Append(Fila(v, {{"Nota", "0000001"}, {"Caja", "01"}, {"Status", "N"}, {"TotDoc", 116.0},
+                          {"TotImp1", 16.0}, {"ClaveCli", "C00025"},
+                          {"NombreCli", "Jesús Hernández S.A. de C.V."},
+                          {"Fecha", db::Value::DateTime(kDia + text::EncodeTime(9, 0, 0))}}));
+        w.Commit();
+    }
+    Play(RResumenVentaDiaro, "click btnPreview");
+    report::CloseAllPreviews();
+    Play(RResumenVentaDiaro, "pick rgrpResumen #0\nclick btnPreview");
+    ASSERT_EQ(Previews().size(), 2u);
+    EXPECT_NE(Previews()[0].find("Jesús Hernández S.A. de C.V."), std::string::npos) << Previews()[0];
+    EXPECT_NE(Previews()[1].find("Pagada"), std::string::npos) << Previews()[1];
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace {
 
 using Row = db::BatchWriter::Row;
 
-const text::TDateTime kDia = text::EncodeDate(2000, 10, 5);
+const text::TDateTime kDia = kDiaDeCaja;
 
 bool Has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
 
@@ -45,21 +45,12 @@ std::string Importe(double v) {
     return buf;
 }
 
-class Fiscal : public ReportTest {
+class Fiscal : public DiaDeCajaTest {
 protected:
     void SetUp() override {
-        ReportTest::SetUp();
-        config_.TiendaActual = "01";
-        config_.CajaActual = "01";
+        DiaDeCajaTest::SetUp();
         config_.NomImpuesto1 = "IVA";
         config_.NomImpuesto2 = "IEPS";
-    }
-    double Sql(const std::string& sql) {
-        db::TQuery q;
-        q.DatabaseName = (dir_ / "datos").string();
-        q.SQL.Add(sql);
-        q.Open();
-        return q.Eof() ? 0 : q.Fields(0).AsFloat();
     }
     std::map<double, double> PorTasa(int i, const std::string& raiz, const std::string& caja) {
         const std::string n = std::to_string(i);

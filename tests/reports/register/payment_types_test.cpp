@@ -16,14 +16,8 @@ namespace {
 
 using Row = db::BatchWriter::Row;
 
-const text::TDateTime kDia = text::EncodeDate(2000, 10, 5);
+const text::TDateTime kDia = kDiaDeCaja;
 
-double Numero(std::string s) {
-    std::erase(s, ',');
-    std::erase(s, '$');
-    std::erase(s, ' ');
-    return std::stod(s);
-}
 
 // Each payment type's subtotal as printed: the group header "01  Efectivo", then "Subtotal".
 std::map<std::string, double> Subtotales(const std::string& t) {
@@ -34,26 +28,13 @@ std::map<std::string, double> Subtotales(const std::string& t) {
     std::smatch m;
     for (std::string l; std::getline(lineas, l);) {
         if (std::regex_search(l, m, cabecera)) tipo = m[1];
-        else if (std::regex_search(l, m, subtotal)) out[tipo] = Numero(m[1]);
+        else if (std::regex_search(l, m, subtotal)) out[tipo] = ImporteImpreso(m[1]);
     }
     return out;
 }
 
-class PorTipoDePago : public ReportTest {
+class PorTipoDePago : public DiaDeCajaTest {
 protected:
-    void SetUp() override {
-        ReportTest::SetUp();
-        config_.TiendaActual = "01";
-        config_.CajaActual = "01";
-        config_.FechaTrabajo = kDia;
-    }
-    double Sql(const std::string& sql) {
-        db::TQuery q;
-        q.DatabaseName = (dir_ / "datos").string();
-        q.SQL.Add(sql);
-        q.Open();
-        return q.Eof() || q.Fields(0).IsNull() ? 0 : q.Fields(0).AsFloat();
-    }
 };
 
 TEST_F(PorTipoDePago, EachTypesSubtotalOfAGeneratedDayEqualsItsPaymentsLessTheChange) {

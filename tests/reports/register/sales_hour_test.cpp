@@ -18,7 +18,7 @@ namespace {
 
 using Row = db::BatchWriter::Row;
 
-const text::TDateTime kDia = text::EncodeDate(2000, 10, 5);
+const text::TDateTime kDia = kDiaDeCaja;
 
 struct Franja {
     int notas = 0;
@@ -37,14 +37,8 @@ std::vector<Franja> Lee(const std::string& t) {
     return out;
 }
 
-class VentasHora : public ReportTest {
+class VentasHora : public DiaDeCajaTest {
 protected:
-    void SetUp() override {
-        ReportTest::SetUp();
-        config_.TiendaActual = "01";
-        config_.CajaActual = "01";
-        config_.FechaTrabajo = kDia;
-    }
     void Catalogos() {
         Fill(tables::Tiendas(), {Row{"01", "Centro", "Madero 12", "México", ""}});
         Fill(tables::Cajas(), {Row{"01", "01", "Caja uno", "", 0, "", 0, 0, 0}});

@@ -8,7 +8,8 @@
 
 #include "host/razir/demo/generator.h"
 #include "tests/reports/report_fixture.h"
-#include "tests/reports/sales/sales_figures.h"
+#include "tests/reports/figures.h"
+#include "tests/reports/register/day_rows.h"
 
 extern "C" {
 void RTieXProd(const char*, const char*, bool);
@@ -19,11 +20,11 @@ void RVenXLinProd(const char*, const char*, bool);
 
 namespace {
 
-using sales_figures::Cifras;
-using sales_figures::MismasCifras;
-using sales_figures::Numero;
+using figures::Cifras;
+using figures::MismasCifras;
+using figures::Numero;
 // "<key> <row>" -> figures, the key "" when the report shows one key or none; "" the grand total.
-using sales_figures::Tabla;
+using figures::Tabla;
 
 // The report's text: a key's heading line ("Tienda  02  Tienda Norte", "Línea  005 ..."), then
 // its rows ("  7500000000015  Yogur ...  25.000  $ 397.60"), its subtotal, and "Total general".
@@ -70,12 +71,7 @@ Tabla Calcula(const fs::path& datos, const std::string& grupo, const std::string
                             ") SELECT k, ROUND(c * 1000), ROUND(m * 100) FROM F"
                             " UNION ALL SELECT '', ROUND(SUM(c) * 1000), ROUND(SUM(m) * 100) FROM F";
     Tabla t;
-    sqlite3_stmt* st = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sql << sqlite3_errmsg(db);
-    while (st && sqlite3_step(st) == SQLITE_ROW)
-        t[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] = {sqlite3_column_int64(st, 1),
-                                                                         sqlite3_column_int64(st, 2)};
-    sqlite3_finalize(st);
+    figures::LeeFilas(db, sql, t);
     sqlite3_close(db);
     return t;
 }
@@ -86,13 +82,7 @@ protected:
         ReportTest::SetUp();
         config_.DecCantidad = 3;
         config_.TipoMovVentas = 2;
-        razir::demo::Options o;
-        o.stores = 3;
-        o.registers = 2;
-        o.products = 40;
-        o.days = 20;
-        o.from = text::EncodeDate(2028, 2, 12);
-        razir::demo::Generate(o, dir_ / "datos");
+        GeneraCadena(dir_ / "datos", 3, 20, text::EncodeDate(2028, 2, 12));
     }
 };
 
@@ -140,6 +130,8 @@ TEST_F(CrossSales, EveryRowUnderEveryKeyAndTheGrandTotalMatchTheMovements) {
         {"by cashier, whole range", RCajXProd, "", "M.Usuario", "M.Producto", kRango},
         {"by cashier, only a final cashier", RCajXProd, "pick lkcmbCajHasta 004", "M.Usuario", "M.Producto",
          std::string(kRango) + " AND (M.Usuario BETWEEN '000' AND '004' OR M.Usuario IS NULL)"},
+        {"by cashier, one cashier", RCajXProd, "pick lkcmbCajDesde 003\npick lkcmbCajHasta 003", "''", "M.Producto",
+         std::string(kRango) + " AND M.Usuario = '003'"},
         {"by cashier, one store", RCajXProd, "pick lkcmbTiendas 03", "M.Usuario", "M.Producto",
          std::string(kRango) + " AND M.Tienda = '03'"},
         {"by cashier, one seller", RCajXProd, "pick lkcmbVendedor 015", "M.Usuario", "M.Producto",
@@ -187,18 +179,6 @@ TEST_F(CrossSales, EveryRowUnderEveryKeyAndTheGrandTotalMatchTheMovements) {
 namespace {
 
 using Row = db::BatchWriter::Row;
-
-// A row of `def` with the named fields set and every other one null.
-Row Fila(const db::TableDef& def, std::initializer_list<std::pair<const char*, db::Value>> campos) {
-    Row r(def.fields.size());
-    for (const auto& [nombre, valor] : campos) {
-        size_t i = 0;
-        while (i < def.fields.size() && def.fields[i].name != nombre) ++i;
-        EXPECT_LT(i, def.fields.size()) << nombre;
-        if (i < def.fields.size()) r[i] = valor;
-    }
-    return r;
-}
 
 // Keys holding an apostrophe were pasted into the SQL as typed: the query broke and nothing
 // was shown. Each case picks one such key and expects its sales alone.

@@ -13,6 +13,7 @@
 #include "platform/1_text/utf8.h"
 #include "platform/6_schema/tables.h"
 #include "tests/reports/register/day_rows.h"
+#include "tests/reports/figures.h"
 #include "tests/reports/report_fixture.h"
 
 extern "C" void RVenXProdDiario(const char*, const char*, bool);
@@ -23,21 +24,12 @@ using Row = db::BatchWriter::Row;
 
 const text::TDateTime kDia = text::EncodeDate(2000, 10, 5);
 
-// Quantity in thousandths and amount in cents of a product in a slot.
-struct Cifras {
-    long long cant = 0, monto = 0;
-    friend bool operator==(const Cifras&, const Cifras&) = default;
-};
-std::ostream& operator<<(std::ostream& o, const Cifras& c) { return o << c.cant << " " << c.monto; }
+using figures::Cifras;
+using figures::MismasCifras;
+using figures::Numero;
+// Quantity in thousandths and amount in cents of a product in a slot:
 // "<slot start hh:mm:ss> <product>" -> figures; "<start> Subtotal" for a slot; "" for the day.
-using Tabla = std::map<std::string, Cifras>;
-
-long long Numero(const std::string& s, int escala) {
-    std::string d;
-    for (char c : s)
-        if (std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '.') d += c;
-    return std::llround(std::stod(d) * escala);
-}
+using figures::Tabla;
 
 // The slot headings ("De 01:00:01 a 02:00:00"), the product lines under them and the total.
 Tabla LeeReporte(const std::string& text) {
@@ -60,7 +52,9 @@ Tabla LeeReporte(const std::string& text) {
 
 // The paid notes' lines of `caja` in slots of `segundos`: a note on a boundary closes the slot
 // before it, midnight opens the first; a slot is named by its start as the report prints it.
-Tabla Calcula(const fs::path& datos, const std::string& raiz, const std::string& caja, int segundos) {
+// `donde`: more conditions on the note (N) and the catalogue (C).
+Tabla Calcula(const fs::path& datos, const std::string& raiz, const std::string& caja, int segundos,
+              const std::string& donde = "") {
     sqlite3* db = nullptr;
     EXPECT_EQ(sqlite3_open_v2((datos / ("V" + raiz + ".DB")).c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     for (const std::string& f : {"D" + raiz, std::string("CatInven")}) {
@@ -75,7 +69,7 @@ Tabla Calcula(const fs::path& datos, const std::string& raiz, const std::string&
         " max(0, (" + dia + " + " + L + " - 1) / " + L + " - 1) AS k"
         " FROM V" + raiz + " N JOIN D" + raiz + ".D" + raiz + " L ON L.Caja = N.Caja AND L.Nota = N.Nota"
         " JOIN CatInven.CatInven C ON C.Producto = L.Producto"
-        " WHERE N.Caja = '" + caja + "' AND N.Status = 'N' AND COALESCE(L.TipoProducto, '') <> 'K'";
+        " WHERE N.Caja = '" + caja + "' AND N.Status = 'N' AND COALESCE(L.TipoProducto, '') <> 'K'" + donde;
     const std::string porFranja = "SELECT time(k * " + L + " + (k > 0), 'unixepoch') || ' ' || Producto,"
                                   " ROUND(SUM(Cantidad) * 1000), ROUND(SUM(Neto) * 100) FROM (" + lineas +
                                   ") GROUP BY k, Producto";
@@ -84,26 +78,9 @@ Tabla Calcula(const fs::path& datos, const std::string& raiz, const std::string&
                                        ") GROUP BY k";
     const std::string total = "SELECT '', ROUND(SUM(Cantidad) * 1000), ROUND(SUM(Neto) * 100) FROM (" + lineas + ")";
     Tabla t;
-    for (const std::string& sql : {porFranja, porFranjaTotal, total}) {
-        sqlite3_stmt* st = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sql << sqlite3_errmsg(db);
-        while (st && sqlite3_step(st) == SQLITE_ROW)
-            t[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] = {sqlite3_column_int64(st, 1),
-                                                                             sqlite3_column_int64(st, 2)};
-        sqlite3_finalize(st);
-    }
+    for (const std::string& sql : {porFranja, porFranjaTotal, total}) figures::LeeFilas(db, sql, t);
     sqlite3_close(db);
     return t;
-}
-
-void MismasCifras(const Tabla& reporte, const Tabla& sql) {
-    for (const auto& [k, v] : sql) {
-        const auto it = reporte.find(k);
-        if (it == reporte.end()) ADD_FAILURE() << "missing from the report: " << k << " " << v;
-        else EXPECT_EQ(it->second, v) << k;
-    }
-    for (const auto& [k, v] : reporte)
-        if (!sql.contains(k)) ADD_FAILURE() << "only in the report: " << k << " " << v;
 }
 
 std::string LeeArchivo(const fs::path& p) {
@@ -157,6 +134,49 @@ TEST_F(VentasProductoDiario, EachProductOfEachSlotAndTheDayMatchTheNotesLines) {
     }
     for (const auto& e : fs::directory_iterator(dir_ / "datos"))
         EXPECT_EQ(e.path().filename().string().rfind("tmpprodia", 0), std::string::npos) << "left behind: " << e.path();
+}
+
+// The criteria over one generated day: one cashier, one seller, a line pattern and a product
+// range each keep exactly the lines SQL keeps with the same condition.
+TEST_F(VentasProductoDiario, OneCashierOneSellerALinePatternAndAProductRangeMatchTheNotesLines) {
+    const auto o = GeneraDia(dir_ / "datos", kDia);
+    const std::string caja = razir::demo::RegisterCode(o, 0, 0);
+    const std::string raiz = tables::DayFileStem(caja, kDia);
+    // The seller with most notes that day, and the cashier of the first shift.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2((dir_ / "datos" / ("V" + raiz + ".DB")).c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, ("SELECT Vendedor FROM V" + raiz + " WHERE Status = 'N' AND Vendedor <> ''"
+                                      " GROUP BY Vendedor ORDER BY COUNT(*) DESC LIMIT 1").c_str(), -1, &st, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    const std::string vendedor = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    const std::string cajero = razir::demo::CashierCode(o, 0, 0, 0);
+    const struct {
+        const char* nombre;
+        std::string pasos, donde;
+    } cases[] = {
+        {"one cashier", "pick lkcmbCajero " + cajero, " AND N.Cajero = '" + cajero + "'"},
+        {"one seller", "pick lkcmbVendedor " + vendedor, " AND N.Vendedor = '" + vendedor + "'"},
+        {"a line pattern", "set edtLinea2=00???", " AND C.Linea LIKE '00%'"},
+        {"a product range", "set edtProdFin=7500000000213\nset edtProdIni=7500000000053",
+         " AND C.Producto BETWEEN '7500000000053' AND '7500000000213'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nombre);
+        report::CloseAllPreviews();
+        const size_t antes = Previews().size();
+        auto d = Play(RVenXProdDiario, "pick lkcmbCajas " + caja + "\n" + c.pasos + "\nclick btnPreview");
+        for (const auto& m : d->Messages()) ADD_FAILURE() << m.request.text;
+        EXPECT_TRUE(d->Failures().empty()) << d->Failures().front();
+        ASSERT_EQ(Previews().size(), antes + 1);
+        const auto esperado = Calcula(dir_ / "datos", raiz, caja, 3600, c.donde);
+        ASSERT_GT(esperado.size(), 3u) << "the case selects some lines";
+        MismasCifras(LeeReporte(Previews().back()), esperado);
+    }
 }
 
 // A small day of a store that keeps one file for its two registers.

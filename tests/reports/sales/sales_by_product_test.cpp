@@ -12,28 +12,20 @@
 
 #include "host/razir/demo/generator.h"
 #include "platform/6_schema/tables.h"
+#include "tests/reports/figures.h"
+#include "tests/reports/register/day_rows.h"
 #include "tests/reports/report_fixture.h"
 
 extern "C" void RVenXProducto(const char*, const char*, bool);
 
 namespace {
 
+using figures::Cifras;
+using figures::MismasCifras;
+using figures::Numero;
 // Quantity in thousandths (grams: the demo's quantity decimals) and amount in cents of a
-// product in a period.
-struct Cifras {
-    long long cant = 0, monto = 0;
-    friend bool operator==(const Cifras&, const Cifras&) = default;
-};
-std::ostream& operator<<(std::ostream& o, const Cifras& c) { return o << c.cant << " " << c.monto; }
-// "<product> <last day of the period>" -> figures; "" for the range's total.
-using Tabla = std::map<std::string, Cifras>;
-
-long long Numero(const std::string& s, int escala) {
-    std::string d;
-    for (char c : s)
-        if (std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '.') d += c;
-    return std::llround(std::stod(d) * escala);
-}
+// product in a period: "<product> <last day of the period>" -> figures; "" for the range's total.
+using figures::Tabla;
 
 Tabla LeeReporte(const std::string& text) {
     static const std::regex periodo(R"(^\d\d/\d\d/\d{4}\s+al\s+(\d\d)/(\d\d)/(\d{4}))");
@@ -49,17 +41,6 @@ Tabla LeeReporte(const std::string& text) {
         else if (std::regex_search(l, m, producto)) t[m[1].str() + " " + fin] = {Numero(m[2], 1000), Numero(m[3], 100)};
     }
     return t;
-}
-
-// Row by row, naming each row that differs or is only on one side.
-void MismasCifras(const Tabla& reporte, const Tabla& sql) {
-    for (const auto& [k, v] : sql) {
-        const auto it = reporte.find(k);
-        if (it == reporte.end()) ADD_FAILURE() << "missing from the report: " << k << " " << v;
-        else EXPECT_EQ(it->second, v) << k;
-    }
-    for (const auto& [k, v] : reporte)
-        if (!sql.count(k)) ADD_FAILURE() << "not in the movements: " << k << " " << v;
 }
 
 struct Consulta {
@@ -87,14 +68,7 @@ Tabla Calcula(const fs::path& datos, const Consulta& c) {
                               " WHERE M.TipoMov = 2 AND COALESCE(M.TipoProd, '') <> 'K' AND M.Fecha BETWEEN '" +
                               c.desde + "' AND '" + c.hasta + "'" + c.dondeTotal;
     Tabla t;
-    for (const std::string& sql : {lineas, total}) {
-        sqlite3_stmt* st = nullptr;
-        EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sql << sqlite3_errmsg(db);
-        while (st && sqlite3_step(st) == SQLITE_ROW)
-            t[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] = {sqlite3_column_int64(st, 1),
-                                                                             sqlite3_column_int64(st, 2)};
-        sqlite3_finalize(st);
-    }
+    for (const std::string& sql : {lineas, total}) figures::LeeFilas(db, sql, t);
     sqlite3_close(db);
     return t;
 }
@@ -113,13 +87,7 @@ protected:
     void SetUp() override {
         ReportTest::SetUp();
         config_.DecCantidad = 3;  // weighed products sell in grams
-        razir::demo::Options o;
-        o.stores = 2;
-        o.registers = 2;
-        o.products = 40;
-        o.days = 20;
-        o.from = text::EncodeDate(2028, 2, 12);  // across a leap February's end
-        razir::demo::Generate(o, dir_ / "datos");
+        GeneraCadena(dir_ / "datos", 2, 20, text::EncodeDate(2028, 2, 12));  // across a leap February's end
     }
 };
 
@@ -161,18 +129,6 @@ TEST_F(SalesByProduct, EveryProductOfEveryPeriodAndTheRangeTotalMatchTheMovement
 namespace {
 
 using Row = db::BatchWriter::Row;
-
-// A row of `def` with the named fields set and every other one null.
-Row Fila(const db::TableDef& def, std::initializer_list<std::pair<const char*, db::Value>> campos) {
-    Row r(def.fields.size());
-    for (const auto& [nombre, valor] : campos) {
-        size_t i = 0;
-        while (i < def.fields.size() && def.fields[i].name != nombre) ++i;
-        EXPECT_LT(i, def.fields.size()) << nombre;
-        if (i < def.fields.size()) r[i] = valor;
-    }
-    return r;
-}
 
 class SalesByProductSmall : public ReportTest {
 protected:
@@ -317,12 +273,7 @@ Tabla CalculaPorClave(const fs::path& datos, const std::string& col, const std::
                                std::to_string(minMonto);
     const std::string sql = "WITH L(k, c, m) AS (" + lineas + ") SELECT k, c, m FROM L UNION ALL SELECT '', SUM(c), SUM(m) FROM L";
     Tabla t;
-    sqlite3_stmt* st = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sql << sqlite3_errmsg(db);
-    while (st && sqlite3_step(st) == SQLITE_ROW)
-        t[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] = {sqlite3_column_int64(st, 1),
-                                                                         sqlite3_column_int64(st, 2)};
-    sqlite3_finalize(st);
+    figures::LeeFilas(db, sql, t);
     sqlite3_close(db);
     return t;
 }
@@ -341,10 +292,22 @@ TEST_F(SalesByProduct, EveryKeysLineUnderEveryProductAndTheGrandTotalMatchTheMov
         {"by cashier, a cashier range in one store", RVenXCajero,
          "pick lkcmbCajDesde 002\npick lkcmbCajHasta 006\npick lkcmbTiendas 02", "Usuario",
          " AND M.Usuario BETWEEN '002' AND '006' AND M.Tienda = '02'", 0, 0},
+        {"by cashier, one cashier", RVenXCajero, "pick lkcmbCajDesde 004\npick lkcmbCajHasta 004", "Usuario",
+         " AND M.Usuario = '004'", 0, 0},
+        {"by cashier, one seller and a line", RVenXCajero, "pick lkcmbVendedor 009\nset edtLinea2=00???", "Usuario",
+         " AND M.Vendedor = '009' AND I.Linea LIKE '00%'", 0, 0},
+        {"by store, whole range", RVenXTienda, "", "Tienda", "", 0, 0},
+        {"by store, one store", RVenXTienda, "pick lkcmbTieDesde 02\npick lkcmbTieHasta 02", "Tienda",
+         " AND M.Tienda = '02'", 0, 0},
+        {"by store, one seller", RVenXTienda, "pick lkcmbVendedor 009", "Tienda", " AND M.Vendedor = '009'", 0, 0},
         {"by store, one cashier and a line", RVenXTienda, "pick lkcmbCajero 001\nset edtLinea2=00???", "Tienda",
          " AND M.Usuario = '001' AND I.Linea LIKE '00%'", 0, 0},
         {"by store, thresholds", RVenXTienda, "set edtUnidades=5\nset edtMonto=200", "Tienda", "", 5, 200},
         {"by seller, every seller", RVenXVendedor, "", "Vendedor", " AND M.Vendedor IS NOT NULL", 0, 0},
+        {"by seller, one store and one cashier", RVenXVendedor, "pick lkcmbTiendas 02\npick lkcmbCajero 005",
+         "Vendedor", " AND M.Vendedor IS NOT NULL AND M.Tienda = '02' AND M.Usuario = '005'", 0, 0},
+        {"by seller, a line pattern", RVenXVendedor, "set edtLinea2=00???", "Vendedor",
+         " AND M.Vendedor IS NOT NULL AND I.Linea LIKE '00%'", 0, 0},
         {"by seller, one seller and a department range", RVenXVendedor,
          "pick lkcmbVenDesde 010\npick lkcmbVenHasta 010\npick lkcmbDepDesde ABA\npick lkcmbDepHasta LAC", "Vendedor",
          " AND M.Vendedor = '010' AND I.Depto BETWEEN 'ABA' AND 'LAC'", 0, 0},

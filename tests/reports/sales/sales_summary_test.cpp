@@ -12,7 +12,8 @@
 #include "host/razir/demo/generator.h"
 #include "platform/6_schema/tables.h"
 #include "tests/reports/report_fixture.h"
-#include "tests/reports/sales/sales_figures.h"
+#include "tests/reports/figures.h"
+#include "tests/reports/register/day_rows.h"
 
 extern "C" {
 void RResXCajero(const char*, const char*, bool);
@@ -25,11 +26,11 @@ namespace {
 
 using Entry = void (*)(const char*, const char*, bool);
 
-using sales_figures::Cifras;
-using sales_figures::MismasCifras;
-using sales_figures::Numero;
+using figures::Cifras;
+using figures::MismasCifras;
+using figures::Numero;
 // Key of a line ("<product>", "<store>", "<user> <store>") -> figures; "" the grand total.
-using sales_figures::Tabla;
+using figures::Tabla;
 
 // A summary line starts with its key, a user's line shows the store's code after the name, the
 // sales of no cashier or seller read "Sin cajero", "Sin vendedor"; quantity and amount end it.
@@ -69,12 +70,7 @@ Tabla Calcula(const fs::path& datos, const std::string& clave, const std::string
     const std::string sql = "WITH L AS (" + lineas + ") SELECT k, ROUND(c * 1000), ROUND(m * 100) FROM L UNION ALL "
                             "SELECT '', ROUND(SUM(c) * 1000), ROUND(SUM(m) * 100) FROM L";
     Tabla t;
-    sqlite3_stmt* st = nullptr;
-    EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sql << sqlite3_errmsg(db);
-    while (st && sqlite3_step(st) == SQLITE_ROW)
-        t[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] = {sqlite3_column_int64(st, 1),
-                                                                         sqlite3_column_int64(st, 2)};
-    sqlite3_finalize(st);
+    figures::LeeFilas(db, sql, t);
     sqlite3_close(db);
     return t;
 }
@@ -90,13 +86,7 @@ protected:
         ReportTest::SetUp();
         config_.DecCantidad = 3;
         config_.TipoMovVentas = 2;
-        razir::demo::Options o;
-        o.stores = 3;
-        o.registers = 2;
-        o.products = 40;
-        o.days = 12;
-        o.from = text::EncodeDate(2028, 2, 22);  // across a leap February's end
-        razir::demo::Generate(o, dir_ / "datos");
+        GeneraCadena(dir_ / "datos", 3, 12, text::EncodeDate(2028, 2, 22));  // across a leap February's end
     }
 };
 
@@ -108,7 +98,10 @@ TEST_F(SalesSummary, EveryLineAndTheGrandTotalMatchTheMovements) {
         const char* clave;  // SQL of the line's key
         bool conTienda;     // a user's lines are per store
         const char* donde;
+        std::size_t filas = 2;  // at least this many keys (and the total) in the SQL
     };
+    // One cashier or store chosen: the heading names it and the lines leave it out.
+    constexpr const char* kSinClave = "' ' || M.Tienda";
     const Case cases[] = {
         {"by product, whole range", RResXProducto, "", kPorProducto, false, ""},
         {"by product, a product range", RResXProducto,
@@ -124,6 +117,8 @@ TEST_F(SalesSummary, EveryLineAndTheGrandTotalMatchTheMovements) {
         {"by cashier, whole range", RResXCajero, "", kPorCajero, true, ""},
         {"by cashier, a cashier range", RResXCajero, "pick lkcmbCajDesde 002\npick lkcmbCajHasta 006", kPorCajero,
          true, " AND M.Usuario BETWEEN '002' AND '006'"},
+        {"by cashier, one cashier", RResXCajero, "pick lkcmbCajDesde 005\npick lkcmbCajHasta 005", kSinClave, true,
+         " AND M.Usuario = '005'"},
         {"by cashier, one store", RResXCajero, "pick lkcmbTiendas 02", kPorCajero, true, " AND M.Tienda = '02'"},
         {"by cashier, one seller", RResXCajero, "pick lkcmbVendedor 015", kPorCajero, true,
          " AND M.Vendedor = '015'"},
@@ -132,6 +127,8 @@ TEST_F(SalesSummary, EveryLineAndTheGrandTotalMatchTheMovements) {
         {"by store, whole range", RResXTienda, "", kPorTienda, false, ""},
         {"by store, a store range", RResXTienda, "pick lkcmbTieDesde 02\npick lkcmbTieHasta 03", kPorTienda, false,
          " AND M.Tienda BETWEEN '02' AND '03'"},
+        {"by store, one store: its line is the total", RResXTienda, "pick lkcmbTieDesde 03\npick lkcmbTieHasta 03",
+         "''", false, " AND M.Tienda = '03'", 1},
         {"by store, one cashier", RResXTienda, "pick lkcmbCajero 005", kPorTienda, false, " AND M.Usuario = '005'"},
         {"by store, one seller", RResXTienda, "pick lkcmbVendedor 015", kPorTienda, false, " AND M.Vendedor = '015'"},
         {"by store, a line pattern", RResXTienda, "set edtLinea2=00???", kPorTienda, false, " AND I.Linea LIKE '00%'"},
@@ -140,6 +137,8 @@ TEST_F(SalesSummary, EveryLineAndTheGrandTotalMatchTheMovements) {
          true, " AND M.Vendedor BETWEEN '014' AND '018'"},
         {"by seller, only a final seller", RResXVendedor, "pick lkcmbVenHasta 016", kPorVendedor, true,
          " AND (M.Vendedor BETWEEN '001' AND '016' OR M.Vendedor IS NULL)"},
+        {"by seller, one seller", RResXVendedor, "pick lkcmbVenDesde 015\npick lkcmbVenHasta 015", kPorVendedor, true,
+         " AND M.Vendedor = '015'"},
         {"by seller, one store", RResXVendedor, "pick lkcmbTiendas 03", kPorVendedor, true, " AND M.Tienda = '03'"},
         {"by seller, one cashier", RResXVendedor, "pick lkcmbCajero 009", kPorVendedor, true,
          " AND M.Usuario = '009'"},
@@ -155,14 +154,13 @@ TEST_F(SalesSummary, EveryLineAndTheGrandTotalMatchTheMovements) {
         EXPECT_TRUE(d->Failures().empty()) << d->Failures().front();
         ASSERT_EQ(Previews().size(), 1u);
         const Tabla sql = Calcula(dir_ / "datos", c.clave, "2028-02-24", "2028-03-04", c.donde);
-        ASSERT_GE(sql.size(), 2u) << "the case selects some sales";
+        ASSERT_GE(sql.size(), c.filas) << "the case selects some sales";
         MismasCifras(LeeReporte(Previews()[0], c.conTienda), sql);
     }
 }
 
 }  // namespace
 
-#include "tests/reports/register/day_rows.h"
 
 namespace {
 

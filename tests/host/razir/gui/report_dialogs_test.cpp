@@ -136,21 +136,28 @@ TEST_F(ReportDialogs, EveryDialogThatExistsOpensAndClosesThroughTheDesktop) {
                 QWidget* window = driver_.Window(*dialog);
                 ASSERT_NE(window, nullptr);
                 caption = window->windowTitle().toStdString();
-                // Escape first, so a failed expectation below cannot leave the dialog open.
+                // Close first, so a failed expectation below cannot leave the dialog open. A
+                // dialog that does not preview keys closes on Escape only through a cancel-kind
+                // button (the user reports' Cerrar); the others are closed with Cancelar.
                 const bool saved = driver_.SavePicture(dialog, shots + "/" + entry.exportName + ".png");
                 auto* preview = qobject_cast<QAbstractButton*>(W("btnPreview"));
                 const QString text = preview ? preview->text() : QString();
                 const QString tip = preview ? preview->toolTip() : QString();
                 const bool toolButton = qobject_cast<QToolButton*>(preview) != nullptr;
-                QTest::keyClick(KeyTarget(), Qt::Key_Escape);
+                if (!dialog->KeyPreview() && W("btnCancelar"))
+                    QTest::mouseClick(W("btnCancelar"), Qt::LeftButton);
+                else
+                    QTest::keyClick(KeyTarget(), Qt::Key_Escape);
                 EXPECT_TRUE(saved);
                 ASSERT_NE(preview, nullptr);
                 // The user reports' list has Preliminar on its tool bar, named by its hint.
-                if (!toolButton) EXPECT_EQ(text, "&Preliminar");
+                if (!toolButton) {
+                    EXPECT_EQ(text, "&Preliminar");
+                }
                 EXPECT_EQ(tip, "Vista preliminar del reporte");
             });
             RunFromMenu(entry.exportName, p);
-            EXPECT_EQ(Dialog(), nullptr) << "Escape closed the dialog";
+            EXPECT_EQ(Dialog(), nullptr) << "the dialog closed";
             EXPECT_FALSE(caption.empty());
             ++opened;
         }

@@ -1,10 +1,11 @@
-// The figures of a sales report as a test compares them: quantity in thousandths and amount
-// in cents per row key, read from the report's text and compared row by row with what an
-// independent SQL computation gives.
+// The figures of a report as a test compares them: quantity in thousandths and amount in cents
+// per row key, read from the report's text and compared row by row with what an independent
+// SQL computation gives.
 // Not here: the SQL itself or the report's text layout (each test reads its own).
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <cctype>
 #include <cmath>
@@ -12,7 +13,7 @@
 #include <ostream>
 #include <string>
 
-namespace sales_figures {
+namespace figures {
 
 struct Cifras {
     long long cant = 0, monto = 0;
@@ -37,7 +38,17 @@ inline void MismasCifras(const Tabla& reporte, const Tabla& sql) {
         else EXPECT_EQ(it->second, v) << k;
     }
     for (const auto& [k, v] : reporte)
-        if (!sql.count(k)) ADD_FAILURE() << "not in the movements: " << k << " " << v;
+        if (!sql.count(k)) ADD_FAILURE() << "only in the report: " << k << " " << v;
 }
 
-}  // namespace sales_figures
+// The rows of `sql` on `db`, each (key, quantity in thousandths, amount in cents), into `t`.
+inline void LeeFilas(sqlite3* db, const std::string& sql, Tabla& t) {
+    sqlite3_stmt* st = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr), SQLITE_OK) << sql << sqlite3_errmsg(db);
+    while (st && sqlite3_step(st) == SQLITE_ROW)
+        t[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] = {sqlite3_column_int64(st, 1),
+                                                                         sqlite3_column_int64(st, 2)};
+    sqlite3_finalize(st);
+}
+
+}  // namespace figures

@@ -1,0 +1,115 @@
+// Rows to CSV text.
+#include "platform/3_report/render_csv.h"
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+#include "platform/3_report/whole_file.h"
+
+namespace report {
+namespace {
+
+// Decimals a number mask shows: the digit places after the point of its first section; -1
+// when it has no mask (the number is written as it is).
+int MaskDecimals(const std::string& mask) {
+    if (mask.empty()) return -1;
+    const std::string first = mask.substr(0, mask.find(';'));
+    const std::size_t point = first.find('.');
+    if (point == std::string::npos) return 0;
+    int places = 0;
+    for (std::size_t i = point + 1; i < first.size() && (first[i] == '0' || first[i] == '#'); ++i) ++places;
+    return places;
+}
+
+std::string Number(double n, const std::string& mask, const FormatSettings& fs) {
+    std::string s;
+    const int places = MaskDecimals(mask);
+    if (places < 0) {
+        s = ToText(n);
+    } else {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%.*f", places, n);
+        s = buf;
+        if (s.find_first_not_of("-0.") == std::string::npos && s[0] == '-') s.erase(0, 1);  // no "-0.00"
+    }
+    for (char& c : s)
+        if (c == '.') c = fs.DecimalSeparator;
+    return s;
+}
+
+std::string Field(const Cell& cell, const FormatSettings& fs) {
+    if (std::holds_alternative<DateValue>(cell.value)) return cell.text;
+    if (IsNumber(cell.value)) return Number(ToNumber(cell.value), cell.mask, fs);
+    return ToText(cell.value);
+}
+
+void Put(std::ostream& out, const std::string& field, char separator) {
+    if (field.find_first_of(std::string{separator, '"', '\n', '\r'}) == std::string::npos) {
+        out << field;
+        return;
+    }
+    out << '"';
+    for (char c : field) {
+        if (c == '"') out << '"';
+        out << c;
+    }
+    out << '"';
+}
+
+// Detail lines, and total lines that hold a figure (a summary's signature lines are no total).
+bool Kept(const Row& row) {
+    if (row.IsDetail()) return true;
+    if (!row.IsTotal()) return false;
+    for (const Cell& c : row.cells)
+        if (IsNumber(c.value)) return true;
+    return false;
+}
+
+}  // namespace
+
+char CsvSeparator(const FormatSettings& fs) {
+    return fs.ListSeparator == fs.DecimalSeparator ? ';' : fs.ListSeparator;
+}
+
+void WriteCsv(RowTable table, std::ostream& out, const FormatSettings& fs) {
+    AssignColumns(table);
+    const char separator = CsvSeparator(fs);
+    int columns = 0;
+    for (const Row& row : table.rows)
+        if (Kept(row))
+            for (const Cell& c : row.cells) columns = std::max(columns, c.column + 1);
+    out << "\xEF\xBB\xBF";
+    for (const Row& row : table.rows) {
+        if (!Kept(row)) continue;
+        int at = 0;
+        for (const Cell& c : row.cells) {
+            for (; at < c.column; ++at)
+                if (at > 0) out << separator;
+            if (at > 0) out << separator;
+            Put(out, Field(c, fs), separator);
+            ++at;
+        }
+        for (; at < columns; ++at)
+            if (at > 0) out << separator;
+        out << "\r\n";
+    }
+}
+
+void WriteCsv(RowTable table, const std::string& path, const FormatSettings& fs) {
+    const std::string part = PartName(path);
+    {
+        std::ofstream out(part, std::ios::binary);
+        if (!out) throw std::runtime_error("No se puede crear " + path);
+        WriteCsv(std::move(table), out, fs);
+        out.flush();
+        if (!out) {
+            out.close();
+            std::remove(part.c_str());
+            throw std::runtime_error("No se pudo escribir " + path);
+        }
+    }
+    MoveIntoPlace(part, path);
+}
+
+}  // namespace report
