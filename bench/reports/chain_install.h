@@ -1,6 +1,7 @@
-// The demo installation the report benchmarks run on: a chain written once by `razir demo`
-// into the temporary folder, under a name made of its options, and kept for later runs (a
-// year of a 20-store chain takes minutes of CPU to generate).
+// The demo installation the report benchmarks run on: a chain written once by `razir demo
+// --solo-datos` (without the sample reports, which over a year of a chain take far longer
+// than the data) into the temporary folder, under a name made of its options, and kept for
+// later runs (a year of a 20-store chain takes minutes of CPU to generate).
 // Not here: what a benchmark measures on it.
 #pragma once
 
@@ -34,9 +35,12 @@ inline std::filesystem::path Instalacion(const Cadena& c) {
         fs::remove_all(folder);
         const std::string cmd = RazirBin() + " demo " + folder.string() + " --stores " + std::to_string(c.tiendas) +
                                 " --registers " + std::to_string(c.cajasPorTienda) + " --days " +
-                                std::to_string(c.dias) + " --from " + c.desde + " > /dev/null";
+                                std::to_string(c.dias) + " --from " + c.desde + " --solo-datos > /dev/null";
         if (std::system(cmd.c_str()) != 0) std::abort();
     }
+    // The layouts as built now, so that a kept installation measures the current ones.
+    const fs::path layouts = fs::path(RAZIR_BIN_DIR) / "Reportes";
+    fs::copy(layouts, folder / "Reportes", fs::copy_options::overwrite_existing | fs::copy_options::recursive);
     return folder;
 }
 

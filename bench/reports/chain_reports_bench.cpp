@@ -34,16 +34,38 @@ using Clock = std::chrono::steady_clock;
 #define VENTAS "M.TipoMov = 2 AND COALESCE(M.TipoProd, '') <> 'K'"
 #define ANIO "M.Fecha BETWEEN '2026-01-01' AND '2026-12-31'"
 #define DICIEMBRE "M.Fecha BETWEEN '2026-12-01' AND '2026-12-31'"
+#define TRIMESTRE "M.Fecha BETWEEN '2026-10-01' AND '2026-12-31'"
 #define MES "strftime('%Y-%m', M.Fecha)"
 
 struct Caso {
-    const char* nombre;
+    std::string nombre;
     // After `razir report`: the dialog's steps in an order its checks accept (the dates
     // default to the month up to today).
     std::vector<std::string> argumentos;
     std::vector<std::pair<const char*, const char*>> archivos;  // schema, file under datos/
     std::vector<std::string> sql;  // what computes the report's figures
 };
+
+// The kardex of store 01 and 100 products from `desde` (day-first as the dialog takes it,
+// `iso` as stored) to the end of the year: the ranges show how its time and memory grow.
+Caso Kardex(const std::string& rango, const std::string& desde, const std::string& iso) {
+    const std::string anio = "M.Fecha BETWEEN '" + iso + "' AND '2026-12-31'";
+    return {"Kardex/tienda/100productos/" + rango,
+            {"RKardex", "--pick", "lkcmbTiendas Tienda Centro", "--set", "edtProdFin=7500000001005", "--set",
+             "edtProdIni=7500000000015", "--set", "edtFecDesde=" + desde, "--set", "edtFecHasta=31/12/2026"},
+            {{"main", "MovProd.DB"}, {"cat", "CatInven.DB"}, {"ex", "Exist.DB"}},
+            // Each product's stock now less what moved since the first day, then every movement
+            // of the range with its signed quantity and running balance.
+            {"SELECT I.Producto, I.Descripcio, (SELECT COALESCE(SUM(X.Existencia), 0) FROM ex.Exist X WHERE "
+             "X.Producto = I.Producto AND X.Tienda = '01') - (SELECT COALESCE(SUM(CASE WHEN N.TipoMov IN (1, 4, 5) "
+             "THEN N.Cantidad WHEN N.TipoMov IN (2, 3, 6, 8) THEN -N.Cantidad ELSE N.Cantidad END), 0) FROM MovProd N "
+             "WHERE N.Producto = I.Producto AND N.Fecha >= '" + iso + "' AND N.Tienda = '01') FROM cat.CatInven I "
+             "WHERE I.Producto BETWEEN '7500000000015' AND '7500000001005' ORDER BY I.Producto",
+             "SELECT M.Producto, M.Fecha, M.TipoMov, M.referencia, M.Cantidad, SUM(CASE WHEN M.TipoMov IN (1, 4, 5) "
+             "THEN M.Cantidad WHEN M.TipoMov IN (2, 3, 6, 8) THEN -M.Cantidad ELSE M.Cantidad END) OVER (PARTITION "
+             "BY M.Producto ORDER BY M.Fecha, M.Folio) FROM MovProd M WHERE M.Producto BETWEEN '7500000000015' AND "
+             "'7500000001005' AND " + anio + " AND M.Tienda = '01'"}};
+}
 
 const std::vector<Caso>& Casos() {
     static const std::vector<Caso> casos = {
@@ -54,6 +76,14 @@ const std::vector<Caso>& Casos() {
          {"SELECT M.Producto, I.Descripcio, SUM(M.Cantidad), SUM(" NETO ") FROM MovProd M JOIN cat.CatInven I "
           "ON I.Producto = M.Producto WHERE " DICIEMBRE " AND " VENTAS " GROUP BY M.Producto, I.Descripcio",
           "SELECT SUM(M.Cantidad), SUM(" NETO ") FROM MovProd M WHERE " DICIEMBRE " AND " VENTAS}},
+        {"VenXProducto/cadena/trimestre",
+         {"RVenXProducto", "--set", "edtFecHasta=31/12/2026", "--set", "edtFecDesde=01/10/2026", "--click",
+          "rbtnMensual"},
+         {{"main", "MovProd.DB"}, {"cat", "CatInven.DB"}},
+         {"SELECT " MES ", M.Producto, I.Descripcio, SUM(M.Cantidad), SUM(" NETO ") FROM MovProd M JOIN "
+          "cat.CatInven I ON I.Producto = M.Producto WHERE " TRIMESTRE " AND " VENTAS
+          " GROUP BY " MES ", M.Producto, I.Descripcio",
+          "SELECT SUM(M.Cantidad), SUM(" NETO ") FROM MovProd M WHERE " TRIMESTRE " AND " VENTAS}},
         {"VenXProducto/cadena/anio",
          {"RVenXProducto", "--set", "edtFecDesde=01/01/2026", "--set", "edtFecHasta=31/12/2026", "--click",
           "rbtnMensual"},
@@ -87,6 +117,12 @@ const std::vector<Caso>& Casos() {
          {"SELECT M.Producto, I.Descripcio, M.Tienda, T.Descripcio, SUM(M.Cantidad), SUM(" NETO ") FROM MovProd M "
           "JOIN cat.CatInven I ON I.Producto = M.Producto LEFT JOIN tie.Tiendas T ON T.Tienda = M.Tienda WHERE " ANIO
           " AND " VENTAS " GROUP BY M.Producto, M.Tienda ORDER BY M.Producto, M.Tienda"}},
+        {"ResXProducto/cadena/anio",
+         {"RResXProducto", "--set", "edtFecDesde=01/01/2026", "--set", "edtFecHasta=31/12/2026"},
+         {{"main", "MovProd.DB"}, {"cat", "CatInven.DB"}},
+         {"SELECT M.Producto, I.Descripcio, SUM(M.Cantidad), SUM(" NETO ") FROM MovProd M LEFT JOIN cat.CatInven I "
+          "ON I.Producto = M.Producto WHERE " ANIO " AND " VENTAS " GROUP BY M.Producto, I.Descripcio "
+          "ORDER BY M.Producto"}},
         {"VenXProdDiario/caja/dia",
          {"RVenXProdDiario", "--pick", "lkcmbCajas Caja 1 Centro", "--set", "edtFecDesde=31/12/2026"},
          {{"main", "V013112F.DB"}, {"d", "D013112F.DB"}, {"cat", "CatInven.DB"}},
@@ -95,21 +131,9 @@ const std::vector<Caso>& Casos() {
           "SUM(D.TotPartida - D.TotImp1 - D.TotImp2 - D.TotImp3 - D.TotImp4) FROM V013112F V JOIN d.D013112F D "
           "ON D.Caja = V.Caja AND D.Nota = V.Nota JOIN cat.CatInven C ON C.Producto = D.Producto WHERE "
           "V.Caja = '01' AND V.Status = 'N' AND COALESCE(D.TipoProducto, '') <> 'K' GROUP BY Hora, D.Producto"}},
-        {"Kardex/tienda/100productos/anio",
-         {"RKardex", "--pick", "lkcmbTiendas Tienda Centro", "--set", "edtProdFin=7500000001005", "--set",
-          "edtProdIni=7500000000015", "--set", "edtFecDesde=01/01/2026", "--set", "edtFecHasta=31/12/2026"},
-         {{"main", "MovProd.DB"}, {"cat", "CatInven.DB"}, {"ex", "Exist.DB"}},
-         // Each product's stock now less what moved since the first day, then every movement
-         // of the year with its signed quantity and running balance.
-         {"SELECT I.Producto, I.Descripcio, (SELECT COALESCE(SUM(X.Existencia), 0) FROM ex.Exist X WHERE "
-          "X.Producto = I.Producto AND X.Tienda = '01') - (SELECT COALESCE(SUM(CASE WHEN N.TipoMov IN (1, 4, 5) "
-          "THEN N.Cantidad WHEN N.TipoMov IN (2, 3, 6, 8) THEN -N.Cantidad ELSE N.Cantidad END), 0) FROM MovProd N "
-          "WHERE N.Producto = I.Producto AND N.Fecha >= '2026-01-01' AND N.Tienda = '01') FROM cat.CatInven I "
-          "WHERE I.Producto BETWEEN '7500000000015' AND '7500000001005' ORDER BY I.Producto",
-          "SELECT M.Producto, M.Fecha, M.TipoMov, M.referencia, M.Cantidad, SUM(CASE WHEN M.TipoMov IN (1, 4, 5) "
-          "THEN M.Cantidad WHEN M.TipoMov IN (2, 3, 6, 8) THEN -M.Cantidad ELSE M.Cantidad END) OVER (PARTITION "
-          "BY M.Producto ORDER BY M.Fecha, M.Folio) FROM MovProd M WHERE M.Producto BETWEEN '7500000000015' AND "
-          "'7500000001005' AND " ANIO " AND M.Tienda = '01'"}},
+        Kardex("mes", "01/12/2026", "2026-12-01"),
+        Kardex("trimestre", "01/10/2026", "2026-10-01"),
+        Kardex("anio", "01/01/2026", "2026-01-01"),
     };
     return casos;
 }
@@ -243,7 +267,7 @@ void BM_Reporte(benchmark::State& state, const Caso* caso) {
 
 const bool registrados = [] {
     for (const Caso& c : Casos())
-        benchmark::RegisterBenchmark(c.nombre, BM_Reporte, &c)->Unit(benchmark::kMillisecond)->UseManualTime();
+        benchmark::RegisterBenchmark(c.nombre.c_str(), BM_Reporte, &c)->Unit(benchmark::kMillisecond)->UseManualTime();
     return true;
 }();
 

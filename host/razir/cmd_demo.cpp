@@ -26,8 +26,10 @@ namespace fs = std::filesystem;
 const char kUso[] =
     "Uso: razir demo [CARPETA] [--seed N] [--stores N] [--registers N] [--products N]\n"
     "                [--days N] [--from AAAA-MM-DD] [--threads N] [--archivos-por-tienda]\n"
-    "                [--reemplazar] [--progreso]\n"
-    "Escribe una instalación de demostración en CARPETA (./demo si no se indica).\n";
+    "                [--reemplazar] [--progreso] [--solo-datos]\n"
+    "Escribe una instalación de demostración en CARPETA (./demo si no se indica).\n"
+    "Con --solo-datos no produce los reportes de muestra en out/ (una cadena de un año los\n"
+    "tarda en minutos).\n";
 
 int ParseInt(const std::string& flag, const std::string& value) { return OpcionEntera(flag, value, 0, 1'000'000'000); }
 
@@ -194,7 +196,7 @@ void WriteSamples(const fs::path& dir, const demo::Options& o, Progreso& linea) 
 int RunDemo(const std::vector<std::string>& args) {
     demo::Options o;
     fs::path dir = "demo";
-    bool replace = false, dirGiven = false, progreso = false;
+    bool replace = false, dirGiven = false, progreso = false, samples = true;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&]() -> const std::string& { return ValorDeOpcion(args, i); };
@@ -214,6 +216,7 @@ int RunDemo(const std::vector<std::string>& args) {
             } else if (a == "--archivos-por-tienda") o.filesPerStore = true;
             else if (a == "--reemplazar") replace = true;
             else if (a == "--progreso") progreso = true;
+            else if (a == "--solo-datos") samples = false;
             else if (!a.empty() && a[0] != '-' && !dirGiven) { dir = a; dirGiven = true; }
             else throw std::invalid_argument("Argumento desconocido: \"" + a + "\"");
         } catch (const std::invalid_argument& e) {
@@ -253,7 +256,7 @@ int RunDemo(const std::vector<std::string>& args) {
     std::snprintf(secs, sizeof secs, "%.2f", s.seconds);
     std::cout << "  segundos: " << secs << "\n";
     InstallShipped(dir);
-    WriteSamples(dir, o, linea);
+    if (samples) WriteSamples(dir, o, linea);
     std::cout << "Úsela con: RAZIR_HOME=" << fs::absolute(dir).lexically_normal().string() << " "
               << shell::ProgramFolder() << "razir <orden>\n";
     return kExitDone;

@@ -61,7 +61,9 @@ int AlAbrir(sqlite3* db, char**, const sqlite3_api_routines*) {
 }
 
 // The plan's lines that read a movement or income table whole: "SCAN alias" (also through a
-// whole index) or an automatic index, which SQLite builds by reading the table whole.
+// whole index) or an automatic index, which SQLite builds by reading the table whole; and a
+// table scanned in a loop nested inside the movements or income, read whole once for each of
+// their rows (the income of a store by period compared every income with every period).
 std::vector<std::string> Barridos(const Sentencia& s, std::string& plan) {
     sqlite3* db = nullptr;
     const std::string principal = s.archivos.count("main") ? s.archivos.at("main") : "";
@@ -77,14 +79,23 @@ std::vector<std::string> Barridos(const Sentencia& s, std::string& plan) {
     sqlite3_stmt* st = nullptr;
     EXPECT_EQ(sqlite3_prepare_v2(db, ("EXPLAIN QUERY PLAN " + s.sql).c_str(), -1, &st, nullptr), SQLITE_OK)
         << sqlite3_errmsg(db);
+    const auto lee = [](const std::string& linea, const std::string& verbo, const std::string& n) {
+        const std::string inicio = verbo + " " + n;
+        return linea.rfind(inicio, 0) == 0 && (linea.size() == inicio.size() || linea[inicio.size()] == ' ');
+    };
+    std::set<int> dentroDeGrande;  // plan nodes whose later loops run once per big-table row
     while (st && sqlite3_step(st) == SQLITE_ROW) {
+        const int padre = sqlite3_column_int(st, 1);
         const std::string linea = reinterpret_cast<const char*>(sqlite3_column_text(st, 3));
         plan += "\n  " + linea;
-        for (const std::string& n : nombres)
-            if ((linea.rfind("SCAN " + n, 0) == 0 &&
-                 (linea.size() == 5 + n.size() || linea[5 + n.size()] == ' ')) ||
-                linea.find("AUTOMATIC") != std::string::npos)
-                barridos.push_back(linea);
+        bool grande = false;
+        for (const std::string& n : nombres) {
+            if (lee(linea, "SCAN", n) || linea.find("AUTOMATIC") != std::string::npos) barridos.push_back(linea);
+            grande = grande || lee(linea, "SCAN", n) || lee(linea, "SEARCH", n);
+        }
+        if (!grande && linea.rfind("SCAN ", 0) == 0 && dentroDeGrande.count(padre))
+            barridos.push_back(linea + " for each row of the table");
+        if (grande) dentroDeGrande.insert(padre);
     }
     sqlite3_finalize(st);
     sqlite3_close(db);
@@ -117,10 +128,13 @@ TEST_F(QueryPlans, ReportsSearchTheMovementsAndTheIncomeThroughAnIndex) {
         void (*entrada)(const char*, const char*, bool);
         std::string pasos;
         const char* indice;  // where one store's or cashier's rows must be sought, or ""
+        // Every statement on the table seeks through `indice`, not only one of them: no total
+        // or opening balance reads the other stores' rows.
+        bool enCada = false;
     } casos[] = {
         {"sales by product, the chain by week", RVenXProducto, std::string(kFechas) + "click rbtnSemanal", ""},
         {"sales by product, one store", RVenXProducto, std::string(kFechas) + "pick lkcmbTiendas Tienda Centro",
-         "XTIENDA"},
+         "XTIENDA", true},
         {"sales by store", RVenXTienda, kFechas, ""},
         {"sales by store, one store", RVenXTienda,
          std::string(kFechas) + "pick lkcmbTieDesde Tienda Centro\npick lkcmbTieHasta Tienda Centro", ""},
@@ -128,8 +142,10 @@ TEST_F(QueryPlans, ReportsSearchTheMovementsAndTheIncomeThroughAnIndex) {
         {"sales by seller", RVenXVendedor, kFechas, ""},
         {"income by store by week", RIngresoXTienda, std::string(kFechasIngreso) + "click rbtnSemanal", "XTIENDA"},
         {"income by cashier by day", RIngresoXCajero, kFechasIngreso, "XCAJERO"},
-        // A product in one store, not every product of the store nor the product in every store.
-        {"kardex of one store", RKardex, std::string("pick lkcmbTiendas Tienda Centro\n") + kFechas, "XPRODTIENDA"},
+        // A product in one store, not every product of the store nor the product in every store;
+        // also its opening balance (an "OR :Tienda = ''" there read every store's movements).
+        {"kardex of one store", RKardex, std::string("pick lkcmbTiendas Tienda Centro\n") + kFechas, "XPRODTIENDA",
+         true},
         {"movements", RMovProd, kFechas, ""},
     };
     for (const auto& c : casos) {
@@ -141,15 +157,19 @@ TEST_F(QueryPlans, ReportsSearchTheMovementsAndTheIncomeThroughAnIndex) {
         report::CloseAllPreviews();
         EXPECT_TRUE(d->Failures().empty()) << d->Failures().front();
         ASSERT_FALSE(sentencias.empty()) << "the report read neither the movements nor the income";
+        const std::string usaIndice = std::string("USING INDEX ") + c.indice + " ";
         std::string planes;
         for (const Sentencia& s : sentencias) {
             std::string plan;
             for (const std::string& b : Barridos(s, plan))
                 ADD_FAILURE() << "reads the whole table (" << b << "):\n" << s.sql << "\nplan:" << plan;
+            if (c.enCada) {
+                EXPECT_NE(plan.find(usaIndice), std::string::npos) << s.sql << "\nplan:" << plan;
+            }
             planes += plan;
         }
         if (*c.indice) {
-            EXPECT_NE(planes.find(std::string("USING INDEX ") + c.indice + " "), std::string::npos) << planes;
+            EXPECT_NE(planes.find(usaIndice), std::string::npos) << planes;
         }
     }
 }

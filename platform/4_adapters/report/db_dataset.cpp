@@ -150,6 +150,7 @@ void DbDataset::PushChanges() {
 }
 
 void DbDataset::OpenNative() {
+    abiertaCon_.clear();
     try {
         if (native_->Active()) native_->Close();
         native_->Open();
@@ -177,7 +178,16 @@ void DbDataset::DoOpenForMaster(const std::vector<Value>& masterValues) {
                 SetParam(*p, masterValues[i], ParamType::String);
                 if (IsNumber(masterValues[i])) p->SetValue(ToDb(masterValues[i], ParamType::Float));
             }
+            // The dialog's preparation opens a detail for the first master row to check it, and
+            // the engine opens it again for that row: the same statement with the same values
+            // keeps the rows it read (a detail grouping a period's movements is most of a
+            // one-period report). A changed SQL closes the query, a changed value differs here.
+            std::vector<std::pair<bool, db::Value>> valores;
+            for (int i = 0; i < query_->Params.Count(); ++i)
+                valores.emplace_back(query_->Params.Items(i).Bound(), query_->Params.Items(i).AsValue());
+            if (native_->Active() && valores == abiertaCon_) return;
             OpenNative();
+            abiertaCon_ = std::move(valores);
         } else {
             if (!native_->Active()) OpenNative();
             std::string fields;

@@ -58,6 +58,7 @@ private:
     db::TTable* table_ = nullptr;
     DbCursor cursor_;
     std::unique_ptr<Seen> seen_;
+    std::vector<std::pair<bool, db::Value>> abiertaCon_;  // a detail query's parameters when last opened
 };
 
 class DbDatasetFactory : public DatasetFactory {

@@ -283,6 +283,11 @@ TEST(DemoCommand, WritesAnInstallationAndKeepsExistingData) {
     EXPECT_EQ(fs::path(inst.PortDevice("LPT2")), fs::path(inst.Folder) / "out/tickets.prn");
     EXPECT_NE(std::system((run + " > /dev/null 2>&1").c_str()), 0) << "existing tables are not overwritten";
     EXPECT_EQ(std::system((run + " --reemplazar > /dev/null").c_str()), 0);
+    EXPECT_TRUE(fs::exists(dir / "out" / "RTiendas.pdf")) << "the sample reports";
+    fs::remove_all(dir / "out");
+    EXPECT_EQ(std::system((run + " --reemplazar --solo-datos > /dev/null").c_str()), 0);
+    EXPECT_TRUE(fs::exists(dir / "datos" / "V010101F.DB"));
+    EXPECT_TRUE(fs::is_empty(dir / "out")) << "--solo-datos writes no sample";
     EXPECT_NE(std::system((razir + " demo " + dir.string() + " --stores x 2> /dev/null").c_str()), 0);
     fs::remove_all(dir);
 }

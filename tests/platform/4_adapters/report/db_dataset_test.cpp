@@ -90,6 +90,27 @@ TEST_F(ReportDbDatasetTest, HandlersWorkOnTheRealQuery) {
               "Tiendas: 2\n");
 }
 
+// The detail of the first master row ran twice, once to prepare the run and once to print it.
+TEST_F(ReportDbDatasetTest, ADetailRunsOncePerMasterRow) {
+    std::vector<std::string> abiertas;
+    dlg_.BeforeGetQueryParams = [&](Dataset& ds, Params& params) {
+        if (ds.Name() != "Query1") return;
+        params.Set("TiendaIni", std::string("01"));
+        params.Set("TiendaFin", std::string("03"));
+    };
+    dlg_.BeforeOpenDataset = [&](Dataset& ds) {
+        db::TQuery* q = AsQuery(ds);
+        q->DatabaseName = "RazirRepTest";
+        if (ds.Name() == "Query2")
+            q->AfterOpen = [&](db::TDataSet& d) { abiertas.push_back(d.FieldByName("Caja").AsString()); };
+    };
+    dlg_.Preview(dir_ + "/rcajas.qr2");
+    // Store 03 has no register: its detail opens empty.
+    EXPECT_EQ(abiertas, (std::vector<std::string>{"01", "01", ""})) << "one open per store";
+    EXPECT_EQ(FindPreview()->Document().text,
+              "01  Centro\n  01    500.00\n  02    250.50\n02  Norte\n  01    100.00\n03  Sur\nTiendas: 3\n");
+}
+
 TEST_F(ReportDbDatasetTest, FailingSqlCarriesTheDatabaseMessage) {
     dlg_.BeforeOpenDataset = [](Dataset& ds) {
         ds.DatabaseName = "RazirRepTest";
