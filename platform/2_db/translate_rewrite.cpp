@@ -27,6 +27,10 @@ const std::set<std::string> kKeywords = {
     "LIKE", "IN", "IS", "NULL", "ASC", "DESC", "CASE", "WHEN", "THEN", "ELSE", "END", "ESCAPE",
     "EXISTS", "PLAN"};
 const std::set<std::string> kAggregates = {"SUM", "COUNT", "AVG", "MIN", "MAX"};
+// What stands before a unary (not an adding) plus.
+const std::set<std::string> kUnaryBefore = {"",    "(",   ",",   "=",    "<>",   "<",    ">",      "<=",    ">=",
+                                            "AND", "OR",  "NOT", "WHERE", "ON",  "WHEN", "THEN",   "ELSE",  "BETWEEN",
+                                            "SELECT", "HAVING"};
 
 [[noreturn]] void Fail(const std::string& what, const std::string& sql) {
     throw EDatabaseError(what + " en la instrucción SQL:\n" + sql, ErrorKind::Syntax);
@@ -372,6 +376,12 @@ public:
                 ++i;
                 continue;
             case Tok::Op:
+                if (ctx_.postgres && tok.text == "+" && i + 1 < end && kUnaryBefore.count(prev)) {
+                    // A unary plus only steers SQLite away from an index; PostgreSQL has none
+                    // for dates or text, so it goes.
+                    ++i;
+                    continue;
+                }
                 columnThenOp = prev == "COLUMN" && (tok.text == "=" || tok.text == "==" || tok.text == "<>" || tok.text == "!=");
                 Emit(text, tok.text == "==" ? "=" : tok.text);
                 if (tok.text == ",") lastColumn.clear();

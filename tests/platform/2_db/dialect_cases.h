@@ -53,6 +53,8 @@ inline const Case kDialectCases[] = {
     {"Select Producto From CatInven Order By Linea Desc, Producto", "P2;P3;P1;P4", "null last in a descending order"},
     {"Select Nota From V012905H.DB Where Fecha < date('5/29/2002', '+1 day') And Fecha >= date('2002-05-30', '-1 days') Order By Nota",
      "0001;0002;0003", "SQLite's date with modifiers, as layouts write it"},
+    {"Select Nota From V012905H.DB Where +Fecha >= '5/29/2002 13:00:00' And (+TotDoc > 0) Order By Nota", "0002;0003",
+     "unary plus before a column, which layouts write to steer SQLite's index choice"},
 };
 
 }  // namespace dbtest
