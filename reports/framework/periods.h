@@ -26,7 +26,7 @@ struct Periodo {
     friend bool operator==(const Periodo&, const Periodo&) = default;
 };
 
-inline constexpr std::string_view kRangoFechaNoValido = "La especificación del rango de fecha no es válida!";
+inline constexpr std::string_view kRangoFechaNoValido = "El rango de fechas no es válido: la fecha inicial es posterior a la final.";
 
 // The day at 00:00:00 and at 23:59:59.999: the bounds of a whole-day range.
 text::TDateTime InicioDelDia(text::TDateTime dia);
