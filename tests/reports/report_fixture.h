@@ -1,9 +1,16 @@
 // A small installation for report tests: a data folder with the tables a test fills, the
 // shipped layouts under Reportes/, a configuration, and previews captured as text.
+//
+// The report tests run twice: on the data folder, and with RAZIR_TEST_DRIVER=postgres on the
+// tests' PostgreSQL server (the "postgres." copies CTest makes, label "postgres"). There each
+// report first copies the folder's tables into a schema of its own and points the alias at it;
+// the tests' own SQL keeps reading the files, so one set of expected figures serves both.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,6 +22,7 @@
 #include "platform/4_adapters/report/preview.h"
 #include "platform/2_vcl/application.h"
 #include "platform/2_vcl/script.h"
+#include "tests/platform/2_db/pg_schema.h"
 
 namespace fs = std::filesystem;
 
@@ -52,6 +60,7 @@ protected:
     }
     void TearDown() override {
         report::CloseAllPreviews();
+        central_.reset();
         velmor::RazirWinConfig = nullptr;
         db::UnregisterAlias("RazirWin10");
         fs::remove_all(dir_);
@@ -68,9 +77,38 @@ protected:
                                             const std::string& script, const char* p1 = "",
                                             const char* p2 = "") {
         auto driver = std::make_unique<vcl::ScriptDriver>(vcl::ParseScript(script));
+        ToDriver();
         vcl::DriverScope scope(*driver);
         entry(p1, p2, false);
         return driver;
+    }
+
+    static bool OnPostgres() {
+        const char* driver = std::getenv("RAZIR_TEST_DRIVER");
+        return driver && std::string(driver) == "postgres";
+    }
+    // On PostgreSQL: the data folder's tables copied into a fresh schema that the alias then
+    // names, unless nothing in the folder changed since the last copy. Nothing on the files.
+    void ToDriver() {
+        if (!OnPostgres()) return;
+        std::vector<std::string> files;
+        std::string state;
+        for (const auto& e : fs::directory_iterator(dir_ / "datos")) {
+            const std::string name = e.path().filename().string();
+            if (name.size() < 3 || (name.substr(name.size() - 3) != ".DB" && name.substr(name.size() - 3) != ".db"))
+                continue;
+            files.push_back(e.path().string());
+        }
+        std::sort(files.begin(), files.end());
+        for (const auto& f : files)
+            state += f + ":" + std::to_string(fs::file_size(f)) + ":" +
+                     std::to_string(fs::last_write_time(f).time_since_epoch().count()) + "\n";
+        if (central_ && state == copied_) return;
+        central_.reset();
+        central_ = std::make_unique<dbtest::PgSchema>("RazirWin10");
+        db::TCentralDatabase central(central_->Connection());
+        for (const auto& f : files) dbtest::CopyToCentral(central, f);
+        copied_ = state;
     }
 
     const std::vector<std::string>& Previews() const { return sink_->texts; }
@@ -78,4 +116,6 @@ protected:
     fs::path dir_;
     velmor::TRazirConfig config_;
     std::shared_ptr<CaptureSink> sink_;
+    std::unique_ptr<dbtest::PgSchema> central_;
+    std::string copied_;
 };

@@ -206,6 +206,7 @@ TEST_F(Corte, DirectModePrintsTheStationsRegisterAtOnceAndKeepsQuietWithoutFiles
     fs::current_path(dir_);
     vcl::ScriptDriver driver;
     {
+        ToDriver();
         vcl::DriverScope scope(driver);
         RCorte("015", "06/10/2000", true);  // no files that day
         EXPECT_FALSE(fs::exists(dir_ / "Corte40.pdf"));

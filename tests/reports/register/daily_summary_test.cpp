@@ -249,6 +249,7 @@ TEST_F(ResumenVentas, DirectModePrintsTheStationsRegisterAtOnceOrSaysTheFileIsMi
     fs::current_path(dir_);
     vcl::ScriptDriver driver;
     {
+        ToDriver();
         vcl::DriverScope scope(driver);
         RResumenVentaDiaro("", "06/10/2000", true);
         EXPECT_FALSE(fs::exists(dir_ / "RResVen40.pdf"));

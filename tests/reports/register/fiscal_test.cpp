@@ -185,6 +185,7 @@ TEST_F(FiscalCasos, DirectModePrintsTheGivenRegistersDayAtOnce) {
     fs::current_path(dir_);
     vcl::ScriptDriver driver;
     {
+        ToDriver();
         vcl::DriverScope scope(driver);
         RCompFiscal("02", "05/10/2000", true);
     }

@@ -177,6 +177,7 @@ TEST_F(Rollo, TheDirectCashCutGoesToTheStationsTicketPrinter) {
     Lector lector(printer_);
     vcl::ScriptDriver driver;
     {
+        ToDriver();
         vcl::DriverScope scope(driver);
         RCorte(config_.UsuarioActual.c_str(), dia.c_str(), true);
     }

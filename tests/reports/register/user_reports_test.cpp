@@ -283,6 +283,7 @@ TEST_F(ReportesUsr, TheHostRunsAnEntryByNumberOnScreenOrOnPaper) {
     fs::current_path(dir_ / "papel");
     vcl::ScriptDriver d;
     {
+        ToDriver();
         vcl::DriverScope scope(d);
         REjecutaReporteUsr(1);
         report::CloseAllPreviews();
@@ -312,6 +313,7 @@ TEST_F(ReportesUsr, TheShippedExampleAddsUpTheIncomeFileStoreByStore) {
     Entradas({{"Ventas por tienda", "T", "T", (dir_ / "Reportes" / "UsrVentasTienda.QR2").string()}});
     vcl::ScriptDriver d;
     {
+        ToDriver();
         vcl::DriverScope scope(d);
         REjecutaReporteUsr(1);
     }
