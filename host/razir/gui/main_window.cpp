@@ -85,6 +85,12 @@ void TfrmRazir::RunReport(const ReportEntry& entry) {
 
 void TfrmRazir::ControlArchivos() {
     const std::string datos = db::DatabaseFolder("RazirWin10");
+    // The component checks and rebuilds a store's table files; taken as a folder, a central
+    // database's connection string would become a folder of that name.
+    if (db::IsConnectionString(datos)) {
+        vcl::MessageBox(kSinControlEnCentral, "Control de archivos", vcl::MB_OK | vcl::MB_ICONINFORMATION);
+        return;
+    }
     // A missing dictionary file is the component's own message.
     try {
         tablemaint::TControlArch control(this);

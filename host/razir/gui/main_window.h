@@ -20,6 +20,11 @@ namespace razir::gui {
 // under the script driver, whose forms need none.
 using MuestraMenu = std::function<void(vcl::TForm&, vcl::TMenuItem&)>;
 
+// What "Control de archivos" says when the alias points at the chain's central database.
+inline constexpr const char* kSinControlEnCentral =
+    "El control de archivos revisa las tablas de la carpeta de datos de una tienda. La base de datos "
+    "central (PostgreSQL) se crea y se carga con \"razir central\" y la mantiene su servidor.";
+
 class TfrmRazir : public vcl::TForm {
 public:
     // `library` gives the exports; an entry whose export it lacks is disabled.

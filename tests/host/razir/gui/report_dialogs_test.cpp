@@ -3,7 +3,8 @@
 // picture written to screenshots/, and the catalogue of stores driven through real widgets
 // (a range picked in the lookups, Preliminar, the preview's pages, Cancelar closing both),
 // the reprint of notes with a day typed into its date edit, and the file-control dialog of the
-// Archivo menu over the demo's data folder.
+// Archivo menu over the demo's data folder; the catalogue of stores again with the alias on
+// the chain's central database (the tests' PostgreSQL server).
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -20,6 +21,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "host/razir/demo/generator.h"
 #include "host/razir/gui/main_window.h"
@@ -31,6 +34,7 @@
 #include "platform/2_vcl/treeview.h"
 #include "platform/5_desktop/desktop_driver.h"
 #include "tablemaint/engine/dictionary.h"
+#include "tests/platform/2_db/pg_schema.h"
 #include "tests/platform/5_desktop/widget_steps.h"
 
 namespace razir::gui {
@@ -93,6 +97,7 @@ protected:
         QWidget* window = Dialog() ? driver_.Window(*Dialog()) : nullptr;
         return window && window->focusWidget() ? window->focusWidget() : window;
     }
+    std::string StoresThroughWidgets();
     // Runs the entry from its menu item; a last step closes whatever the steps left open.
     void RunFromMenu(const char* exportName, Player& p) {
         p.Add([this, &p] {
@@ -164,7 +169,9 @@ TEST_F(ReportDialogs, EveryDialogThatExistsOpensAndClosesThroughTheDesktop) {
     EXPECT_GE(opened, 9) << "the catalogues at least";
 }
 
-TEST_F(ReportDialogs, StoresCatalogueThroughRealWidgets) {
+// The catalogue of stores driven through real widgets; returns the preview's rows as CSV.
+std::string ReportDialogs::StoresThroughWidgets() {
+    std::string text;
     Player p;
     auto pick = [&](const char* lookup, int downs) {
         QTest::mouseClick(W(lookup), Qt::LeftButton);  // focus, and the list drops
@@ -201,6 +208,10 @@ TEST_F(ReportDialogs, StoresCatalogueThroughRealWidgets) {
         auto* preview = dynamic_cast<report::PreviewForm*>(vcl::Screen->FindForm("VistaPrevia"));
         ASSERT_NE(preview, nullptr);
         EXPECT_EQ(preview->Document().pages, 1);
+        const fs::path out = *dir_ / "RTiendas.csv";  // the rows, as the preview holds them
+        report::ExportDocument(preview->Document(), out.string());
+        std::ifstream in(out);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         QWidget* window = driver_.Window(*preview);
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window->findChild<QLabel*>("lblPagina")->text(), "Página 1 de 1");
@@ -215,6 +226,41 @@ TEST_F(ReportDialogs, StoresCatalogueThroughRealWidgets) {
     RunFromMenu("RTiendas", p);
     EXPECT_EQ(Dialog(), nullptr);
     EXPECT_TRUE(report::OpenPreviews().empty()) << "Cancelar closed the preview too";
+    return text;
+}
+
+TEST_F(ReportDialogs, StoresCatalogueThroughRealWidgets) { EXPECT_FALSE(StoresThroughWidgets().empty()); }
+
+// An installation whose alias points at the chain's central database (the demo's tables
+// copied into a schema of the tests' server): the same lookups and the same page through the
+// same widgets. File control, which checks a store's table files, says so and touches nothing.
+TEST_F(ReportDialogs, TheCentralDatabaseServesTheSameDialogAndPage) {
+    const std::string onFiles = StoresThroughWidgets();
+    dbtest::PgSchema central("RazirWin10");
+    {
+        db::TCentralDatabase server(central.Connection());
+        for (const auto& e : fs::directory_iterator(*dir_ / "datos"))
+            if (e.path().extension() == ".DB") dbtest::CopyToCentral(server, e.path().string());
+    }
+    EXPECT_EQ(StoresThroughWidgets(), onFiles);
+
+    const auto before = fs::current_path();
+    const fs::path empty = *dir_ / "vacia";
+    fs::create_directories(empty);
+    fs::current_path(empty);
+    Player p;
+    p.Answer([&] {
+        QMessageBox* box = vcl::qt::OpenMessage();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->windowTitle(), "Control de archivos");
+        EXPECT_EQ(box->text().toStdString(), kSinControlEnCentral);
+        box->accept();
+    });
+    p.Start();
+    main_->mnuControlArchivos->Click();
+    fs::current_path(before);
+    EXPECT_EQ(vcl::Screen->FindForm("VlmContArch"), nullptr);
+    EXPECT_TRUE(fs::is_empty(empty)) << "nothing made of the connection string";
 }
 
 TEST_F(ReportDialogs, ReprintListsTheNotesOfTheDayTypedAndRefusesADayThatDoesNotExist) {
