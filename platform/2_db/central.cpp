@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <map>
 
 #include "platform/2_db/error.h"
@@ -15,9 +16,12 @@
 namespace db {
 namespace {
 
-// The rows of a table file, its fields matched by name to `fields` (null where it has none).
-std::vector<std::vector<Value>> ReadFile(const std::string& path, const std::vector<FieldDef>& fields,
-                                         const std::vector<Value>& prefix = {}) {
+// The rows of a table file, its fields matched by name to `fields` (null where it has none),
+// handed to `take` in batches of at most `batch` rows, so that a table of millions of rows
+// never sits whole in memory; returns the rows read.
+template <class Take>
+long ReadFile(const std::string& path, const std::vector<FieldDef>& fields, const std::vector<Value>& prefix,
+              size_t batch, Take take) {
     TTable t;
     t.TableName = path;
     t.ReadOnly = true;
@@ -28,12 +32,26 @@ std::vector<std::vector<Value>> ReadFile(const std::string& path, const std::vec
         from.push_back(have ? have->Index() : -1);
     }
     std::vector<std::vector<Value>> rows;
+    long total = 0;
     for (t.First(); !t.Eof(); t.Next()) {
         std::vector<Value> row = prefix;
         for (int k : from) row.push_back(k < 0 ? Value() : t.Fields(k).AsValue());
         rows.push_back(std::move(row));
+        ++total;
+        if (rows.size() >= batch) {
+            take(rows);
+            rows.clear();
+        }
     }
-    return rows;
+    if (!rows.empty()) take(rows);
+    return total;
+}
+
+std::vector<std::vector<Value>> ReadFile(const std::string& path, const std::vector<FieldDef>& fields,
+                                         const std::vector<Value>& prefix = {}) {
+    std::vector<std::vector<Value>> all;
+    ReadFile(path, fields, prefix, SIZE_MAX, [&](std::vector<std::vector<Value>>& rows) { all = std::move(rows); });
+    return all;
 }
 
 std::string Columns(const std::vector<FieldDef>& fields) {
@@ -155,12 +173,17 @@ long TCentralDatabase::LoadTable(const std::string& path, const TableDef& def) {
     std::vector<std::string> key;
     for (const auto& idx : target.def.indexes)
         if (idx.primary) key = idx.fields;
-    const auto rows = ReadFile(path, fields);
     const std::string cols = Columns(fields);
+    long total = 0;
+    // Read and copied in batches inside the transaction: a file that fails half-way is a
+    // rollback like any other failure.
+    constexpr size_t kBatch = 20000;
     InTransaction(*link_, [&] {
         link_->Exec("CREATE TEMP TABLE razir_carga ON COMMIT DROP AS SELECT " + cols + " FROM " + QuoteIdent(table) +
                     " WITH NO DATA");
-        link_->Copy("razir_carga", ColumnNames(fields), rows);
+        total = ReadFile(path, fields, {}, kBatch, [&](const std::vector<std::vector<Value>>& rows) {
+            link_->Copy("razir_carga", ColumnNames(fields), rows);
+        });
         std::string sql = "INSERT INTO " + QuoteIdent(table) + " (" + cols + ") SELECT " + cols + " FROM razir_carga";
         if (!key.empty()) {
             std::string keyCols, set;
@@ -173,7 +196,7 @@ long TCentralDatabase::LoadTable(const std::string& path, const TableDef& def) {
         }
         link_->Exec(sql);
     });
-    return static_cast<long>(rows.size());
+    return total;
 }
 
 bool TCentralDatabase::DayCurrent(const std::string& key, const std::string& isoDay, const std::vector<DayFile>& files) {

@@ -5,6 +5,7 @@
 // text on the data folder and on the central database.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <regex>
 #include <sstream>
 
+#include "platform/2_db/batch.h"
 #include "platform/2_db/central.h"
 #include "platform/2_db/query.h"
 #include "platform/2_db/session.h"
@@ -235,6 +237,54 @@ TEST_F(CentralLoad, ReportsGiveTheSameTextOnTheFilesAndOnTheCentralDatabase) {
         EXPECT_FALSE(text[0].empty()) << entry;
         EXPECT_EQ(text[1], text[0]) << entry;
     }
+}
+
+// A table of many rows is copied in batches: the load's memory stays far below what the rows
+// take whole. Loading a year's movements of a chain (2.7 million rows) once took 2.5 GB.
+TEST(CentralBigTable, ManyRowsLoadInBatchesWithoutBeingHeldWholeInMemory) {
+    const fs::path datos = fs::temp_directory_path() / ("central_grande_" + std::to_string(::getpid()));
+    fs::remove_all(datos);
+    fs::create_directories(datos);
+    constexpr long kRows = 300000;
+    {
+        using db::FieldType;
+        db::TableDef def{"MovProd",
+                         {{"Folio", FieldType::Integer, 0, true},
+                          {"Tienda", FieldType::String, 2},
+                          {"Producto", FieldType::String, 16},
+                          {"referencia", FieldType::String, 20},
+                          {"Cantidad", FieldType::Float, 0}},
+                         {db::IndexDef{"", {"Folio"}, true, false}}};
+        db::BatchWriter w((datos / "MovProd.DB").string(), def);
+        for (long k = 1; k <= kRows; ++k)
+            w.Append({db::Value(static_cast<long long>(k)), db::Value("01"), db::Value("P" + std::to_string(k % 997)),
+                      db::Value("referencia " + std::to_string(k)), db::Value(1.5)});
+        w.Commit();
+    }
+    dbtest::PgSchema pg{"RazirCentral"};
+    const std::string base = pg.Connection();
+    ASSERT_EQ(Shell(kRazir + " central crear --base " + Quoted(base) + " >/dev/null 2>&1").exit, 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::execl(kRazir.c_str(), "razir", "central", "cargar", datos.c_str(), "--base", base.c_str(), (char*)nullptr);
+        ::_exit(127);
+    }
+    int status = 0;
+    struct rusage usage {};
+    ASSERT_EQ(::wait4(child, &status, 0, &usage), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    // Whole, the rows alone are several hundred bytes each as values; in batches the process
+    // stays near what it takes to start.
+    EXPECT_LT(usage.ru_maxrss, 120 * 1024) << "peak kB";
+    db::TQuery q;
+    q.DatabaseName = pg.Alias();
+    q.SQL.Add("Select Count(*), Sum(Cantidad), Max(Folio) From MovProd");
+    q.Open();
+    EXPECT_EQ(q.Fields(0).AsInteger(), kRows);
+    EXPECT_DOUBLE_EQ(q.Fields(1).AsFloat(), 1.5 * kRows);
+    EXPECT_EQ(q.Fields(2).AsInteger(), kRows);
+    q.Close();
+    fs::remove_all(datos);
 }
 
 }  // namespace
