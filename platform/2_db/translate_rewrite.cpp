@@ -179,6 +179,8 @@ public:
     }
 
     std::string Run(size_t begin, size_t end) {
+        // Special() reads inner pieces through Run too; only the outermost call is the statement.
+        const bool top = ++depth_ == 1;
         std::string text;
         Frame frame;
         std::vector<Frame> stack;
@@ -206,6 +208,24 @@ public:
                     frame.orderDesc = true;
                 } else if (tok.kind == Tok::Word && up == "NULLS") {
                     frame.orderNulls = true;
+                }
+            }
+            if (ctx_.postgres && top && stack.empty() && tok.kind == Tok::Word) {
+                static const std::set<std::string> afterGroup = {"HAVING", "ORDER", "UNION", "INTERSECT", "EXCEPT",
+                                                                 "LIMIT", "OFFSET", "FETCH", "FOR", "WINDOW"};
+                static const std::set<std::string> ownOrder = {"ORDER", "UNION", "INTERSECT", "EXCEPT", "LIMIT", "OFFSET", "FETCH", "FOR"};
+                if (group_.inGroup && afterGroup.count(up)) {
+                    group_.end = text.size();
+                    group_.inGroup = false;
+                }
+                if (ownOrder.count(up)) group_.ownOrder = true;
+                if (up == "GROUP" && i + 1 < end && IsWord(t_[i + 1], "BY")) {
+                    Emit(text, "GROUP BY");
+                    i += 2;
+                    group_.start = text.size();
+                    group_.inGroup = true;
+                    prev = "BY";
+                    continue;
                 }
             }
             if (ctx_.postgres && tok.kind == Tok::Word && up == "ORDER" && i + 1 < end && IsWord(t_[i + 1], "BY")) {
@@ -392,6 +412,13 @@ public:
         }
         if (frame.inSelect) NameAggregate(text, frame.itemStart, end);
         if (frame.inOrder) EndOrderItem(text, frame);
+        if (top) {
+            if (group_.inGroup) group_.end = text.size();
+            if (ctx_.postgres && group_.start != std::string::npos && !group_.ownOrder && begin < end &&
+                IsWord(t_[begin], "SELECT") && !(begin + 1 < end && IsWord(t_[begin + 1], "DISTINCT")))
+                text += " ORDER BY " + GroupKeysInOrder(text.substr(group_.start, group_.end - group_.start));
+        }
+        --depth_;
         return text;
     }
 
@@ -402,6 +429,46 @@ private:
         bool inOrder = false;  // in an ORDER BY written for PostgreSQL
         bool orderDesc = false, orderNulls = false;
     };
+
+    // A grouped SELECT without an order of its own, for PostgreSQL: SQLite gives the groups
+    // in the order of their keys, and reports and users' layouts print them as they come;
+    // PostgreSQL's hash grouping gives them in any order. Where the outermost GROUP BY's keys
+    // stand in the written text.
+    struct GroupOrder {
+        size_t start = std::string::npos, end = std::string::npos;
+        bool inGroup = false;
+        bool ownOrder = false;  // an ORDER BY, LIMIT or compound statement of its own
+    };
+
+    // "a, f(b, c)" as "a NULLS FIRST, f(b, c) NULLS FIRST": the keys split at the commas
+    // outside parentheses and quotes, nulls first as SQLite sorts them.
+    static std::string GroupKeysInOrder(const std::string& keys) {
+        std::string out, item;
+        int depth = 0;
+        char quote = 0;
+        auto flush = [&] {
+            const size_t a = item.find_first_not_of(' '), b = item.find_last_not_of(' ');
+            if (a != std::string::npos) out += (out.empty() ? "" : ", ") + item.substr(a, b - a + 1) + " NULLS FIRST";
+            item.clear();
+        };
+        for (char c : keys) {
+            if (quote) {
+                if (c == quote) quote = 0;
+            } else if (c == '\'' || c == '"') {
+                quote = c;
+            } else if (c == '(') {
+                ++depth;
+            } else if (c == ')') {
+                --depth;
+            } else if (c == ',' && depth == 0) {
+                flush();
+                continue;
+            }
+            item += c;
+        }
+        flush();
+        return out;
+    }
 
     // Null sorts first in an ascending order on SQLite and last on PostgreSQL: an ORDER BY
     // item for PostgreSQL says where, unless the statement says it itself.
@@ -613,6 +680,8 @@ private:
     std::vector<int> scopes_;
     std::map<std::string, std::string> qualifier_;  // folded stem -> alias
     std::set<std::string> names_;                   // aliases and names given with AS
+    int depth_ = 0;
+    GroupOrder group_;
 };
 
 }  // namespace

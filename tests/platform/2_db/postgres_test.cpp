@@ -3,6 +3,7 @@
 // with the results compared (the file results are themselves checked by the other tests).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -82,6 +83,35 @@ TEST_F(BothEngines, AggregatesAreNamedAsTheOldEngineNamedThem) {
         q.Open();
         ASSERT_NE(q.FindField("SUM OF TOTIMP1"), nullptr) << alias;
         EXPECT_DOUBLE_EQ(q.FieldByName("SUM OF TOTIMP1").AsFloat(), 15.0) << alias;
+    }
+}
+
+// Reports print groups as they come; SQLite gives them in key order, and PostgreSQL's hash
+// grouping once gave a month's products in another order on the central database.
+TEST_F(BothEngines, GroupsComeInTheOrderOfTheirKeys) {
+    db::TableDef def{"Grupos", {{"Clave", FieldType::String, 4}, {"Dia", FieldType::Date, 0}, {"N", FieldType::Integer, 0}}, {}};
+    {
+        db::BatchWriter w(files.Path() + "/Grupos.DB", def);
+        for (int k = 0; k < 600; ++k) {
+            const int key = (k * 7919) % 300;  // every key twice, out of order
+            w.Append({key % 50 == 0 ? Value() : Value("K" + std::to_string(1000 - key)),
+                      Value(text::EncodeDate(2026, 1 + key % 12, 1)), Value(static_cast<long long>(k))});
+        }
+        w.Commit();
+    }
+    db::TCentralDatabase central(pg.Connection());
+    dbtest::CopyToCentral(central, files.Path() + "/Grupos.DB");
+    central.Exec("ANALYZE grupos");
+    const char* cases[] = {
+        "Select Clave, Sum(N) From Grupos Group By Clave",
+        "Select Clave, Count(*) From Grupos Group By Clave Having Sum(N) > 10",
+        "Select Extract(Month From Dia), Clave, Sum(N) From Grupos Group By Extract(Month From Dia), Clave",
+        "Select Clave, Sum(N) From Grupos Group By Clave Order By 1 Desc",  // its own order stands
+    };
+    for (const char* sql : cases) {
+        const std::string onFiles = RunQuery("RazirWin10", sql), onServer = RunQuery("RazirPg", sql);
+        EXPECT_GT(std::count(onFiles.begin(), onFiles.end(), ';'), 10) << sql;
+        EXPECT_EQ(onServer, onFiles) << sql;
     }
 }
 
