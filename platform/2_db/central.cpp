@@ -200,15 +200,22 @@ long TCentralDatabase::LoadTable(const std::string& path, const TableDef& def) {
 }
 
 bool TCentralDatabase::DayCurrent(const std::string& key, const std::string& isoDay, const std::vector<DayFile>& files) {
-    if (!detail::PgExists(*link_, "razir_dias")) return false;
-    std::map<char, std::string> loaded;
-    for (const auto& r : link_->Query("SELECT tipo, huella FROM razir_dias WHERE clave = ? AND dia = ?",
-                                      {Value(key), Value(isoDay)}))
-        loaded[r[0].ToString().empty() ? ' ' : r[0].ToString()[0]] = r[1].ToString();
-    if (loaded.size() != files.size()) return false;
+    // The record of loaded days is read once: a year of a chain is tens of thousands of days,
+    // and a statement for each took minutes when nothing had changed. A day another loader
+    // brings in meanwhile is only loaded again, which gives the same rows.
+    if (!loadedDays_) {
+        loadedDays_ = std::make_unique<std::map<std::string, std::map<char, std::string>>>();
+        if (detail::PgExists(*link_, "razir_dias"))
+            for (const auto& r : link_->Query("SELECT clave, CAST(dia AS TEXT), tipo, huella FROM razir_dias")) {
+                const std::string kind = r[2].ToString();
+                (*loadedDays_)[r[0].ToString() + "|" + r[1].ToString()][kind.empty() ? ' ' : kind[0]] = r[3].ToString();
+            }
+    }
+    const auto day = loadedDays_->find(key + "|" + isoDay);
+    if (day == loadedDays_->end() || day->second.size() != files.size()) return false;
     for (const auto& f : files) {
-        auto it = loaded.find(f.kind);
-        if (it == loaded.end() || it->second != Fingerprint(f.path)) return false;
+        auto it = day->second.find(f.kind);
+        if (it == day->second.end() || it->second != Fingerprint(f.path)) return false;
     }
     return true;
 }
@@ -252,6 +259,10 @@ long TCentralDatabase::LoadDay(const std::string& key, const std::string& isoDay
             total += static_cast<long>(p.rows.size());
         }
     });
+    if (loadedDays_) {
+        auto& recorded = (*loadedDays_)[key + "|" + isoDay];
+        for (const auto& p : work) recorded[p.kind] = p.fingerprint;
+    }
     return total;
 }
 

@@ -12,6 +12,7 @@
 // Not here: which tables a chain has (platform/6_schema) or walking a folder (the program).
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,8 @@ public:
 
 private:
     std::unique_ptr<detail::PgLink> link_;
+    // Fingerprints of the loaded days by "key|day" and kind, read at the first DayCurrent.
+    std::unique_ptr<std::map<std::string, std::map<char, std::string>>> loadedDays_;
 };
 
 // The day a per-day file name stands for ("V012905H.DB" -> 'V', "01", "2002-05-29"), as the
