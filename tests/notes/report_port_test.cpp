@@ -5,6 +5,7 @@
 #include <chrono>
 
 #include "notes/report.h"
+#include "platform/1_text/ini.h"
 #include "tests/notes/note_printer.h"
 
 namespace notix {
@@ -207,6 +208,23 @@ TEST(PortFailures, AFailedOpenWritesNothingAndSaysWhy) {
     }
     EXPECT_FALSE(r.PuertoListo());
     EXPECT_FALSE(r.Comm().Connected());
+}
+
+// A fuzzer fed the reader a section header cut short: the reader's error names the file and
+// the line, and the port is never opened, so no half-set-up printer is left waiting.
+TEST(PortFailures, AMalformedDatosnotaIsToldByLineAndThePortStaysShut) {
+    SerialNote n;
+    Spit(n.datosnota, "[ProcesosCriticos]\nProceso1=2\n[ProcesosCrit\nsleep=30\n");
+    n.Cargar(PieCon({Etiqueta("A", 0, 0, 10, "a")}));
+    try {
+        n.datos.ImprimirNota();
+        FAIL() << "printed with a malformed datosnota";
+    } catch (const text::ConfigError& e) {
+        EXPECT_NE(std::string(e.what()).find("datosnota"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("línea 3"), std::string::npos) << e.what();
+    }
+    EXPECT_FALSE(n.reporte.Comm().Connected());
+    EXPECT_EQ(n.printer.Read(), "");
 }
 
 TEST(PortFailures, AFaultHalfWayStillCutsTheTicketAndClosesThePort) {
