@@ -113,6 +113,7 @@ ReportOutcome RunReport(const ReportRun& run) {
     report::SetPreviewSink(sink);
     // Direct mode prints at once: with --out the print is what the file gets.
     report::SetPrintCapture(run.direct && !run.out.empty());
+    report::SetPrinterNamed(!run.printTo.empty());
 
     vcl::ScriptDriver driver(std::move(steps));
     {
@@ -124,6 +125,7 @@ ReportOutcome RunReport(const ReportRun& run) {
     }
     report::CloseAllPreviews();
     report::SetPrintCapture(false);
+    report::SetPrinterNamed(false);
     report::SetPreviewSink(nullptr);
     outcome.messages = driver.Messages();
     outcome.failures = driver.Failures();

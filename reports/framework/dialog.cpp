@@ -159,8 +159,9 @@ void TfrmReporte::VarianteCuarenta(db::TDataSet& cajas, std::string archivo40,
 }
 
 ImpresoraDeRollo* TfrmReporte::RolloElegido() {
-    // A print captured into a file (razir report ... --out) is the file's, not the register's.
-    if (report::PrintCaptured()) return nullptr;
+    // A print captured into a file (razir report ... --out) is the file's, and a printer the
+    // caller named (--print) is that printer's, not the register's.
+    if (report::PrintCaptured() || report::PrinterNamed()) return nullptr;
     return rollo_ && cajas40_ && Cuarenta(*cajas40_) && rollo_->Disponible() ? rollo_.get() : nullptr;
 }
 

@@ -26,6 +26,11 @@ bool& CaptureSlot() {
     return capture;
 }
 
+bool& NamedSlot() {
+    static bool named = false;
+    return named;
+}
+
 }  // namespace
 
 PreviewTarget FolderPreviewSink::Target(const std::string& reportName) {
@@ -50,6 +55,9 @@ PreviewSink& CurrentPreviewSink() {
 
 void SetPrintCapture(bool on) { CaptureSlot() = on; }
 bool PrintCaptured() { return CaptureSlot(); }
+
+void SetPrinterNamed(bool on) { NamedSlot() = on; }
+bool PrinterNamed() { return NamedSlot(); }
 
 const std::vector<std::string>& ExportExtensions() {
     static const std::vector<std::string> kExtensions = {".pdf", ".xlsx", ".csv", ".txt"};

@@ -78,6 +78,10 @@ PreviewSink& CurrentPreviewSink();
 // handed to the preview sink instead of a printer: an unattended run writes it to a file.
 void SetPrintCapture(bool on);
 bool PrintCaptured();
+// While on, the caller has named the printer (razir report --print): a print goes through the
+// printer set-up to that printer, never to a register's ticket roll.
+void SetPrinterNamed(bool on);
+bool PrinterNamed();
 
 // The preview window: a non-modal form named "VistaPrevia" in the screen's form list, holding
 // the finished pages. Closing it frees it (at the application's next message processing).

@@ -314,6 +314,24 @@ TEST_F(ReportExport, AnOutThatCannotBeWrittenIsBadUsage) {
     }
 }
 
+// A printer named on the command line gets the print, also on a register whose reports
+// otherwise go to its ticket roll (the cut once went to the roll and the run still ended well).
+TEST_F(ReportExport, ANamedPrinterGetsThePrintOnARegisterWithATicketRoll) {
+    const std::string original = Slurp(dir_ / "razir.ini");
+    std::string ini = original;
+    ini.replace(ini.find("CajaActual=01"), 13, "CajaActual=02");
+    std::ofstream(dir_ / "razir.ini", std::ios::binary) << ini;
+    const fs::path roll = dir_ / "out" / "tickets.prn";
+    const auto rollBefore = fs::exists(roll) ? fs::file_size(roll) : 0;
+    const fs::path printed = dir_ / "corte-impreso.prn";
+    const Result r = Shell(Report("RCorte --set edtFecDesde=31/01/2026 --print file:" + printed.string()));
+    std::ofstream(dir_ / "razir.ini", std::ios::binary) << original;
+    EXPECT_EQ(r.code, 0) << r.err;
+    ASSERT_TRUE(fs::exists(printed));
+    EXPECT_EQ(Slurp(printed).rfind("%PDF", 0), 0u);
+    EXPECT_EQ(fs::exists(roll) ? fs::file_size(roll) : 0, rollBefore) << "nothing went to the roll";
+}
+
 // Direct mode prints at once; with --out the print is what the file gets, and the
 // 40-column register's roll is no wider than its paper.
 TEST_F(ReportExport, DirectModeWritesWhatItWouldPrint) {
