@@ -132,6 +132,15 @@ private:
     }
 
     std::string Not() {
+        // Each NOT and parenthesis is a level of recursion: a filter typed or read from a file
+        // with thousands of them would run the stack out instead of being refused.
+        constexpr int kMaxDepth = 200;
+        struct Level {
+            int& depth;
+            explicit Level(int& d) : depth(++d) {}
+            ~Level() { --depth; }
+        } level(depth_);
+        if (depth_ > kMaxDepth) Fail("demasiados paréntesis o NOT anidados");
         if (IsKw("not")) {
             ++pos_;
             return "NOT (" + Not() + ")";
@@ -270,6 +279,7 @@ private:
     bool ci_;
     std::vector<Tok> toks_;
     size_t pos_ = 0;
+    int depth_ = 0;  // NOTs and parentheses open at this point of the parse
     std::vector<Value> binds_;
 };
 

@@ -209,14 +209,20 @@ TEST_F(TableTest, FiltersInTheOldSyntax) {
 
 TEST_F(TableTest, MalformedFilterRaisesNamingIt) {
     auto t = Open();
-    for (const char* bad : {"Tienda = ", "(Tienda = '01'", "Tienda = 'abc", "Nada = 1", "Tienda 01", "Fondo = abc"}) {
+    // The last two once ran the parser's stack out (a fuzzer found the first).
+    const std::string deep = std::string(5000, '(') + "Tienda = '01'" + std::string(5000, ')');
+    std::string nots;
+    for (int k = 0; k < 3000; ++k) nots += "NOT ";
+    nots += "Tienda = '01'";
+    for (const std::string& bad : {std::string("Tienda = "), std::string("(Tienda = '01'"), std::string("Tienda = 'abc"),
+                                   std::string("Nada = 1"), std::string("Tienda 01"), std::string("Fondo = abc"), deep, nots}) {
         t->SetFilter(bad);
         try {
             t->SetFiltered(true);
-            ADD_FAILURE() << bad;
+            ADD_FAILURE() << bad.substr(0, 60);
         } catch (const db::EDatabaseError& e) {
-            EXPECT_NE(std::string(e.what()).find(bad), std::string::npos) << e.what();
-            EXPECT_EQ(e.Kind(), db::ErrorKind::Syntax) << bad;
+            EXPECT_NE(std::string(e.what()).find(bad), std::string::npos) << std::string(e.what()).substr(0, 200);
+            EXPECT_EQ(e.Kind(), db::ErrorKind::Syntax) << bad.substr(0, 60);
         }
         t->SetFiltered(false);
     }
