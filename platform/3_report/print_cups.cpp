@@ -1,6 +1,7 @@
 // CUPS through libcups: cupsGetDests to list, cupsPrintFile to print. libcups answers without a
 // scheduler by returning no destinations or a failed job, which we turn into PrintError.
 #include "platform/3_report/printers.h"
+#include "platform/3_report/whole_file.h"
 
 #include <cups/cups.h>
 
@@ -27,9 +28,19 @@ int SendToPrinter(const PrintRequest& request) {
     if (request.copies < 1) throw PrintError("El número de copias debe ser al menos 1");
     if (request.destination == kFileDestination) {
         if (request.filePath.empty()) throw PrintError("Falta el nombre del archivo de impresión");
+        // Written beside and renamed into place: a print cut short leaves the previous file.
+        const std::string part = PartName(request.filePath);
         std::error_code ec;
-        fs::copy_file(request.pdfPath, request.filePath, fs::copy_options::overwrite_existing, ec);
-        if (ec) throw PrintError("No es posible escribir el archivo \"" + request.filePath + "\": " + ec.message());
+        fs::copy_file(request.pdfPath, part, fs::copy_options::overwrite_existing, ec);
+        if (ec) {
+            fs::remove(part, ec);
+            throw PrintError("No es posible escribir el archivo \"" + request.filePath + "\": " + ec.message());
+        }
+        try {
+            MoveIntoPlace(part, request.filePath);
+        } catch (const std::exception& e) {
+            throw PrintError(e.what());
+        }
         return 0;
     }
     cups_dest_t* dests = nullptr;
