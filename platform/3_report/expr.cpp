@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 
 #include "platform/3_report/names.h"
 #include "platform/3_report/page.h"
@@ -74,12 +75,13 @@ Value Arith(Op op, const Value& a, const Value& b) {
     if (op == Op::Add && (IsText(a) || IsText(b))) return ToText(a) + ToText(b);
     bool ints = std::holds_alternative<std::int64_t>(a) && std::holds_alternative<std::int64_t>(b);
     if (ints && op != Op::Div) {
-        std::int64_t x = std::get<std::int64_t>(a), y = std::get<std::int64_t>(b);
-        switch (op) {
-            case Op::Add: return x + y;
-            case Op::Sub: return x - y;
-            default: return x * y;
-        }
+        // Whole numbers stay whole while they fit; a result beyond 64 bits is worked out in
+        // floating point, as the same figures would be if either came with decimals.
+        std::int64_t x = std::get<std::int64_t>(a), y = std::get<std::int64_t>(b), r = 0;
+        bool overflow = op == Op::Add   ? __builtin_add_overflow(x, y, &r)
+                        : op == Op::Sub ? __builtin_sub_overflow(x, y, &r)
+                                        : __builtin_mul_overflow(x, y, &r);
+        if (!overflow) return r;
     }
     double x = ToNumber(a), y = ToNumber(b);
     switch (op) {
@@ -315,7 +317,7 @@ Value EvalNode(const Node& n, const EvalContext& ctx) {
         case Op::DateTime: return DateValue{ctx.Now()};
         case Op::Neg: {
             Value v = arg(0);
-            if (auto* i = std::get_if<std::int64_t>(&v)) return -*i;
+            if (auto* i = std::get_if<std::int64_t>(&v); i && *i != std::numeric_limits<std::int64_t>::min()) return -*i;
             return -ToNumber(v);
         }
         case Op::Not: return static_cast<std::int64_t>(!ToBool(arg(0)));

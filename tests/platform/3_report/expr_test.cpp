@@ -45,6 +45,12 @@ TEST(ReportExpression, EvaluatesCases) {
         {"Nulo + 1", "1"},                      // null counts as zero in arithmetic
         {"'Página ' + PAGENUMBER", "Página 3"},
         {"2.5 * 2", "5"},
+        // Whole numbers past 64 bits go on in floating point instead of wrapping round.
+        {"9223372036854775807 - 1", "9223372036854775806"},
+        {"9223372036854775807 + 1", "9.22337203685478e+18"},
+        {"-9223372036854775807 - 2", "-9.22337203685478e+18"},
+        {"4294967296 * 4294967296", "1.84467440737096e+19"},
+        {"-(-9223372036854775807 - 1)", "9.22337203685478e+18"},
     };
     for (const Case& c : cases) {
         Fields f;
