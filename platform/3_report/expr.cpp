@@ -317,7 +317,8 @@ Value EvalNode(const Node& n, const EvalContext& ctx) {
         case Op::DateTime: return DateValue{ctx.Now()};
         case Op::Neg: {
             Value v = arg(0);
-            if (auto* i = std::get_if<std::int64_t>(&v); i && *i != std::numeric_limits<std::int64_t>::min()) return -*i;
+            const auto* i = std::get_if<std::int64_t>(&v);
+            if (i && *i != std::numeric_limits<std::int64_t>::min()) return -*i;
             return -ToNumber(v);
         }
         case Op::Not: return static_cast<std::int64_t>(!ToBool(arg(0)));

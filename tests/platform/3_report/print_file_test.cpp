@@ -1,0 +1,57 @@
+// Printing to a file: a copy cut short by a full disk leaves the file that was there.
+#include "platform/3_report/printers.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Contents(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(PrintToFile, AFullDiskKeepsThePreviousFileAndSaysWhy) {
+    const fs::path dir = fs::temp_directory_path() / ("print_file_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "nuevo.pdf", std::ios::binary) << std::string(100000, 'n');
+    std::ofstream(dir / "ventas.pdf", std::ios::binary) << "el informe de ayer";
+
+    report::PrintRequest request;
+    request.pdfPath = (dir / "nuevo.pdf").string();
+    request.filePath = (dir / "ventas.pdf").string();
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit before{};
+    getrlimit(RLIMIT_FSIZE, &before);
+    rlimit limit = before;
+    limit.rlim_cur = 1000;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::string message;
+    try {
+        report::SendToPrinter(request);
+    } catch (const report::PrintError& e) {
+        message = e.what();
+    }
+    setrlimit(RLIMIT_FSIZE, &before);
+
+    EXPECT_NE(message.find("ventas.pdf"), std::string::npos) << message;
+    EXPECT_EQ(Contents(dir / "ventas.pdf"), "el informe de ayer");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2) << "no part left";
+    // With room, the same print replaces it whole.
+    report::SendToPrinter(request);
+    EXPECT_EQ(Contents(dir / "ventas.pdf"), std::string(100000, 'n'));
+    fs::remove_all(dir);
+}
+
+}  // namespace
