@@ -1,7 +1,7 @@
 // CUPS through libcups: cupsGetDests to list, cupsPrintFile to print. libcups answers without a
 // scheduler by returning no destinations or a failed job, which we turn into PrintError.
 #include "platform/3_report/printers.h"
-#include "platform/3_report/whole_file.h"
+#include "platform/2_shell/atomic_file.h"
 
 #include <cups/cups.h>
 
@@ -28,16 +28,14 @@ int SendToPrinter(const PrintRequest& request) {
     if (request.copies < 1) throw PrintError("El número de copias debe ser al menos 1");
     if (request.destination == kFileDestination) {
         if (request.filePath.empty()) throw PrintError("Falta el nombre del archivo de impresión");
-        // Written beside and renamed into place: a print cut short leaves the previous file.
-        const std::string part = PartName(request.filePath);
+        // Written beside, synced and renamed into place: a print cut short leaves the previous file.
+        shell::ArchivoAtomico file(request.filePath);
         std::error_code ec;
-        fs::copy_file(request.pdfPath, part, fs::copy_options::overwrite_existing, ec);
-        if (ec) {
-            fs::remove(part, ec);
+        fs::copy_file(request.pdfPath, file.Temporal(), fs::copy_options::overwrite_existing, ec);
+        if (ec)
             throw PrintError("No es posible escribir el archivo \"" + request.filePath + "\": " + ec.message());
-        }
         try {
-            MoveIntoPlace(part, request.filePath);
+            file.Confirma();
         } catch (const std::exception& e) {
             throw PrintError(e.what());
         }

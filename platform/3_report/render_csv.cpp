@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "platform/3_report/whole_file.h"
+#include "platform/2_shell/atomic_file.h"
 
 namespace report {
 namespace {
@@ -97,19 +97,15 @@ void WriteCsv(RowTable table, std::ostream& out, const FormatSettings& fs) {
 }
 
 void WriteCsv(RowTable table, const std::string& path, const FormatSettings& fs) {
-    const std::string part = PartName(path);
+    shell::ArchivoAtomico file(path);
     {
-        std::ofstream out(part, std::ios::binary);
+        std::ofstream out(file.Temporal(), std::ios::binary);
         if (!out) throw std::runtime_error("No se puede crear " + path);
         WriteCsv(std::move(table), out, fs);
         out.flush();
-        if (!out) {
-            out.close();
-            std::remove(part.c_str());
-            throw std::runtime_error("No se pudo escribir " + path);
-        }
+        if (!out) throw std::runtime_error("No se pudo escribir " + path);
     }
-    MoveIntoPlace(part, path);
+    file.Confirma();
 }
 
 }  // namespace report

@@ -10,7 +10,7 @@
 #include <stdexcept>
 
 #include "platform/3_report/render_text.h"
-#include "platform/3_report/whole_file.h"
+#include "platform/2_shell/atomic_file.h"
 
 namespace report {
 namespace {
@@ -129,8 +129,8 @@ std::string SpreadsheetFormat(std::string_view mask, bool date) {
 
 void WriteXlsx(RowTable table, const std::string& path, std::string_view sheet) {
     AssignColumns(table);
-    const std::string part = PartName(path);
-    lxw_workbook* book = workbook_new(part.c_str());
+    shell::ArchivoAtomico file(path);
+    lxw_workbook* book = workbook_new(file.Temporal().c_str());
     if (!book) throw std::runtime_error("No se puede crear " + path);
     lxw_worksheet* ws = workbook_add_worksheet(book, SheetName(sheet).c_str());
     Formats formats(book);
@@ -156,12 +156,8 @@ void WriteXlsx(RowTable table, const std::string& path, std::string_view sheet) 
         worksheet_set_column(ws, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
                              static_cast<double>(std::clamp<std::size_t>(widths[c] + 2, 6, 60)), nullptr);
     const lxw_error err = workbook_close(book);
-    if (err != LXW_NO_ERROR) {
-        std::error_code ec;
-        std::filesystem::remove(part, ec);
-        throw std::runtime_error("No se pudo escribir " + path + ": " + lxw_strerror(err));
-    }
-    MoveIntoPlace(part, path);
+    if (err != LXW_NO_ERROR) throw std::runtime_error("No se pudo escribir " + path + ": " + lxw_strerror(err));
+    file.Confirma();
 }
 
 }  // namespace report
