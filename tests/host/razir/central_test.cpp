@@ -21,6 +21,7 @@
 #include "platform/2_db/query.h"
 #include "platform/2_db/session.h"
 #include "tests/platform/2_db/pg_schema.h"
+#include "tests/file_contents.h"
 
 namespace {
 
@@ -47,13 +48,6 @@ Outcome Shell(const std::string& line) {
 }
 
 std::string Quoted(const std::string& s) { return "'" + s + "'"; }
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 // A demo chain: two stores, a register each, four days.
 class CentralLoad : public ::testing::Test {
@@ -201,7 +195,7 @@ TEST_F(CentralLoad, ReportsGiveTheSameTextOnTheFilesAndOnTheCentralDatabase) {
     fs::create_directories(other);
     for (const char* folder : {"Reportes", "Formatos"})
         fs::copy(*dir_ / folder, other / folder, fs::copy_options::recursive);
-    const std::string ini = std::regex_replace(Slurp(*dir_ / "razir.ini"), std::regex("RazirWin10=[^\n]*"),
+    const std::string ini = std::regex_replace(tests::FileContents(*dir_ / "razir.ini"), std::regex("RazirWin10=[^\n]*"),
                                                "RazirWin10=" + pg.Connection());
     std::ofstream(other / "razir.ini") << ini;
     const std::string range = "--set edtFecDesde=01/01/2026 --set edtFecHasta=04/01/2026";
@@ -232,7 +226,7 @@ TEST_F(CentralLoad, ReportsGiveTheSameTextOnTheFilesAndOnTheCentralDatabase) {
                                     " --out " + out.string() + " 2>&1");
             EXPECT_EQ(r.exit, 0) << entry << " on " << home << ": " << r.out;
             // The heading's time of printing is the only thing that may differ.
-            text[k++] = std::regex_replace(Slurp(out), std::regex("\\d\\d:\\d\\d  \\d\\d/"), "hh:nn  dd/");
+            text[k++] = std::regex_replace(tests::FileContents(out), std::regex("\\d\\d:\\d\\d  \\d\\d/"), "hh:nn  dd/");
         }
         EXPECT_FALSE(text[0].empty()) << entry;
         EXPECT_EQ(text[1], text[0]) << entry;

@@ -10,17 +10,11 @@
 
 #include "platform/2_db/query.h"
 #include "platform/2_db/session.h"
+#include "tests/file_contents.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 int Exit(const std::string& command) {
     const int status = std::system((command + " > /dev/null 2>&1").c_str());
@@ -45,8 +39,8 @@ protected:
 TEST_F(ReportCommand, TheDemoWritesEveryCataloguePreviewAndTheTicket) {
     for (const char* r : {"RTiendas", "RCajas", "RDispositivos", "RTipoPagos", "RUsuarios",
                           "RDepartamentos", "RLineas", "RMonedas", "REsquema"})
-        EXPECT_EQ(Slurp(dir_ / "out" / (std::string(r) + ".pdf")).substr(0, 5), "%PDF-") << r;
-    EXPECT_FALSE(Slurp(dir_ / "out" / "ticket.bin").empty());
+        EXPECT_EQ(tests::FileContents(dir_ / "out" / (std::string(r) + ".pdf")).substr(0, 5), "%PDF-") << r;
+    EXPECT_FALSE(tests::FileContents(dir_ / "out" / "ticket.bin").empty());
 }
 
 // Every catalogue over the demo data, with no range chosen: exactly the table's records (of
@@ -68,7 +62,7 @@ TEST_F(ReportCommand, EveryCatalogueListsExactlyItsTableInKeyOrder) {
     for (const auto& c : kCases) {
         const fs::path out = dir_ / (std::string(c.entry) + ".txt");
         ASSERT_EQ(Exit(Report(std::string(c.entry) + " --out " + out.string())), 0) << c.entry;
-        const std::string text = Slurp(out);
+        const std::string text = tests::FileContents(out);
         db::TQuery q;
         q.DatabaseName = "RazirWin10";
         q.SQL.Add(c.sql);
@@ -91,7 +85,7 @@ TEST_F(ReportCommand, EveryCatalogueListsExactlyItsTableInKeyOrder) {
 TEST_F(ReportCommand, StepsPlayTheDialogAndTheTextHoldsTheRange) {
     const fs::path out = dir_ / "tiendas.txt";
     ASSERT_EQ(Exit(Report("RTiendas --set lkcmbTieDesde=02 --set lkcmbTieHasta=02 --out " + out.string())), 0);
-    const std::string text = Slurp(out);
+    const std::string text = tests::FileContents(out);
     EXPECT_NE(text.find("Catálogo de tiendas"), std::string::npos);
     EXPECT_NE(text.find("Tienda Norte"), std::string::npos);
     EXPECT_EQ(text.find("Tienda Centro"), std::string::npos) << text;
@@ -101,13 +95,13 @@ TEST_F(ReportCommand, StepsPlayTheDialogAndTheTextHoldsTheRange) {
 // program, so a user's own layout is the one used (`razir gui` once looked beside the program).
 TEST_F(ReportCommand, TheInstallationsOwnLayoutIsTheOneUsed) {
     const fs::path layout = dir_ / "Reportes" / "RMonedas.QR2";
-    std::string xml = Slurp(layout);
+    std::string xml = tests::FileContents(layout);
     const std::string title = "Catálogo de monedas";
     xml.replace(xml.find(title), title.size(), "Monedas de la casa");
     std::ofstream(layout, std::ios::binary) << xml;
     const fs::path out = dir_ / "monedas.txt";
     ASSERT_EQ(Exit(Report("RMonedas --out " + out.string())), 0);
-    EXPECT_NE(Slurp(out).find("Monedas de la casa"), std::string::npos);
+    EXPECT_NE(tests::FileContents(out).find("Monedas de la casa"), std::string::npos);
 }
 
 TEST_F(ReportCommand, FailuresAreReportedByTheExitCode) {

@@ -17,6 +17,7 @@
 
 #include "platform/2_db/query.h"
 #include "platform/2_db/session.h"
+#include "tests/file_contents.h"
 
 namespace {
 
@@ -24,13 +25,6 @@ namespace fs = std::filesystem;
 
 const fs::path kSource = fs::path(RAZIR_SOURCE_DIR);
 const std::string kRazir = std::string(RAZIR_BIN_DIR) + "/razir";
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> out;
@@ -54,7 +48,7 @@ Result Shell(const std::string& command) {
     const int status = std::system(("(" + command + ") > /dev/null 2> " + err.string()).c_str());
     Result r;
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.err = Slurp(err);
+    r.err = tests::FileContents(err);
     fs::remove(err);
     return r;
 }
@@ -94,7 +88,7 @@ Sheet ReadWorkbook(const fs::path& xlsx) {
     const std::string cmd = "/usr/bin/python3 " + (kSource / "tests/host/razir/read_sheet.py").string() + " '" + xlsx.string() + "' > '" + out.string() + "'";
     EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
     Sheet sheet;
-    for (const std::string& line : Lines(Slurp(out))) {
+    for (const std::string& line : Lines(tests::FileContents(out))) {
         std::vector<SheetCell> row;
         std::size_t at = 0;
         while (at <= line.size() && !line.empty()) {
@@ -256,10 +250,10 @@ TEST_F(ReportExport, WorkbookAndCsvHoldTheFiguresOfTheText) {
         const fs::path base = dir_ / c.name;
         for (const char* ext : {".txt", ".xlsx", ".csv"})
             ASSERT_EQ(Shell(Report(c.args + " --out '" + base.string() + ext + "'")).code, 0) << c.name << ext;
-        const std::string text = Slurp(base.string() + ".txt");
+        const std::string text = tests::FileContents(base.string() + ".txt");
         const Sheet sheet = ReadWorkbook(base.string() + ".xlsx");
         ExpectSheetReadsAsText(sheet, text, c.name);
-        ExpectCsvFollowsSheet(Slurp(base.string() + ".csv"), sheet, c.name);
+        ExpectCsvFollowsSheet(tests::FileContents(base.string() + ".csv"), sheet, c.name);
 
         std::size_t numbers = 0;
         std::set<std::string> texts;
@@ -317,7 +311,7 @@ TEST_F(ReportExport, AnOutThatCannotBeWrittenIsBadUsage) {
 // A printer named on the command line gets the print, also on a register whose reports
 // otherwise go to its ticket roll (the cut once went to the roll and the run still ended well).
 TEST_F(ReportExport, ANamedPrinterGetsThePrintOnARegisterWithATicketRoll) {
-    const std::string original = Slurp(dir_ / "razir.ini");
+    const std::string original = tests::FileContents(dir_ / "razir.ini");
     std::string ini = original;
     ini.replace(ini.find("CajaActual=01"), 13, "CajaActual=02");
     std::ofstream(dir_ / "razir.ini", std::ios::binary) << ini;
@@ -328,14 +322,14 @@ TEST_F(ReportExport, ANamedPrinterGetsThePrintOnARegisterWithATicketRoll) {
     std::ofstream(dir_ / "razir.ini", std::ios::binary) << original;
     EXPECT_EQ(r.code, 0) << r.err;
     ASSERT_TRUE(fs::exists(printed));
-    EXPECT_EQ(Slurp(printed).rfind("%PDF", 0), 0u);
+    EXPECT_EQ(tests::FileContents(printed).rfind("%PDF", 0), 0u);
     EXPECT_EQ(fs::exists(roll) ? fs::file_size(roll) : 0, rollBefore) << "nothing went to the roll";
 }
 
 // Direct mode prints at once; with --out the print is what the file gets, and the
 // 40-column register's roll is no wider than its paper.
 TEST_F(ReportExport, DirectModeWritesWhatItWouldPrint) {
-    std::string ini = Slurp(dir_ / "razir.ini");
+    std::string ini = tests::FileContents(dir_ / "razir.ini");
     const std::string caja = "CajaActual=01";
     ASSERT_NE(ini.find(caja), std::string::npos);
     for (const char* register_ : {"01", "02"}) {
@@ -347,7 +341,7 @@ TEST_F(ReportExport, DirectModeWritesWhatItWouldPrint) {
             EXPECT_EQ(r.code, 0) << register_ << ext << "\n" << r.err;
             EXPECT_TRUE(fs::exists(out)) << register_ << ext;
         }
-        const std::string text = Slurp(dir_ / (std::string("directo-") + register_ + ".txt"));
+        const std::string text = tests::FileContents(dir_ / (std::string("directo-") + register_ + ".txt"));
         EXPECT_NE(text.find("Total cobrado"), std::string::npos) << text;
         if (std::string(register_) == "02") {
             for (const std::string& l : Lines(text)) EXPECT_LE(Utf8Length(l), 40u) << l;
@@ -405,8 +399,8 @@ TEST_F(ReportExport, TwoRunsAtOnceKeepTheirOwnTemporaryTables) {
     const Result r = Shell(Report(args + a.string()) + " & p1=$!; " + Report(args + b.string()) +
                            " & p2=$!; wait $p1 && wait $p2");
     ASSERT_EQ(r.code, 0) << r.err;
-    ASSERT_FALSE(Slurp(a).empty());
-    EXPECT_EQ(Slurp(a), Slurp(b));
+    ASSERT_FALSE(tests::FileContents(a).empty());
+    EXPECT_EQ(tests::FileContents(a), tests::FileContents(b));
 }
 
 // The script, service and timer of docs/unattended.md, taken from the page as a user copies them.
@@ -416,7 +410,7 @@ protected:
     // written under `into` by their file name.
     static std::map<std::string, fs::path> CopyBlocks(const fs::path& into) {
         std::map<std::string, fs::path> files;
-        const std::vector<std::string> lines = Lines(Slurp(kSource / "docs/unattended.md"));
+        const std::vector<std::string> lines = Lines(tests::FileContents(kSource / "docs/unattended.md"));
         static const std::regex kName(R"(^# (/\S+/([^/\s]+))$)");
         for (std::size_t i = 0; i < lines.size(); ++i) {
             if (lines[i].rfind("```", 0) != 0) continue;
@@ -458,7 +452,7 @@ TEST_F(UnattendedDoc, TheScriptWritesTheDaysReportsIntoADatedFolder) {
     const fs::path salidas = dir_ / "salidas";
     const Result r = Shell("RAZIR_HOME=" + dir_.string() + " RAZIR=" + kRazir + " SALIDAS=" + salidas.string() +
                         " DIA=31/01/2026 /bin/sh " + files.at("reportes-del-dia.sh").string() + " <&-");
-    EXPECT_EQ(r.code, 0) << r.err << Slurp(salidas / "2026-01-31" / "mensajes.txt");
+    EXPECT_EQ(r.code, 0) << r.err << tests::FileContents(salidas / "2026-01-31" / "mensajes.txt");
     for (const char* f : {"corte.pdf", "corte.txt", "ventas-por-tienda.xlsx", "ventas-por-tienda.csv", "ventas-por-tienda.pdf"})
         EXPECT_GT(fs::exists(salidas / "2026-01-31" / f) ? fs::file_size(salidas / "2026-01-31" / f) : 0u, 0u) << f;
 }

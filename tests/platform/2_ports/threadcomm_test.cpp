@@ -12,19 +12,13 @@
 #include <sstream>
 
 #include "tests/platform/2_ports/pty.h"
+#include "tests/file_contents.h"
 
 namespace ports {
 namespace {
 
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 fs::path TempFile(const std::string& name) {
     fs::path p = fs::temp_directory_path() / ("razir_ports_" + std::to_string(::getpid()) + name);
@@ -150,7 +144,7 @@ TEST(TThreadComm, AFileIsALinePrinterThatKeepsEveryNote) {
         comm.WriteNBytes(text, 4, 4);
         comm.Close();
     }
-    EXPECT_EQ(Slurp(out), "uno\nuno\n");
+    EXPECT_EQ(tests::FileContents(out), "uno\nuno\n");
     fs::remove(out);
 }
 

@@ -8,17 +8,11 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include "tests/file_contents.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Lee(const fs::path& ruta) {
-    std::ifstream in(ruta, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 class AtomicFileTest : public ::testing::Test {
 protected:
@@ -40,7 +34,7 @@ TEST_F(AtomicFileTest, ReplacesTheWholeFileAndLeavesNoTemporary) {
     auto ruta = carpeta_ / "motor.ini";
     shell::EscribeArchivoAtomico(ruta, "viejo\n");
     shell::EscribeArchivoAtomico(ruta, "nuevo\n");
-    EXPECT_EQ(Lee(ruta), "nuevo\n");
+    EXPECT_EQ(tests::FileContents(ruta), "nuevo\n");
     EXPECT_EQ(Archivos(), 1u);
 }
 
@@ -51,7 +45,7 @@ TEST_F(AtomicFileTest, AnUnconfirmedWriterLeavesTheOldFile) {
         shell::ArchivoAtomico archivo(ruta);
         std::ofstream(archivo.Temporal()) << "a medias";
     }
-    EXPECT_EQ(Lee(ruta), "filas viejas");
+    EXPECT_EQ(tests::FileContents(ruta), "filas viejas");
     EXPECT_EQ(Archivos(), 1u);
 }
 
@@ -74,7 +68,7 @@ TEST_F(AtomicFileTest, AFullDiskKeepsTheOldFileAndSaysWhy) {
     setrlimit(RLIMIT_FSIZE, &viejo);
     EXPECT_NE(mensaje.find("No se pudo escribir"), std::string::npos) << mensaje;
     EXPECT_NE(mensaje.find("Ticket40.nta"), std::string::npos) << mensaje;
-    EXPECT_EQ(Lee(ruta), "formato completo");
+    EXPECT_EQ(tests::FileContents(ruta), "formato completo");
     EXPECT_EQ(Archivos(), 1u);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/3_report/memory_dataset.h"
 #include "platform/3_report/render_pdf.h"
 #include "platform/3_report/render_text.h"
+#include "tests/file_contents.h"
 
 namespace report {
 namespace {
@@ -33,13 +34,6 @@ MemoryTable Sales() {
     row("02", "Café soluble", 1.5, 99.99);
     row("03", "Leche", 4, 88);
     return t;
-}
-
-std::string Slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 void OpenAll(Report& rep) {
@@ -62,7 +56,7 @@ TEST(ReportEngine, GroupedReportMatchesGoldenText) {
     std::string text = RunText(*rep);
     const std::string golden = kFixtures + "RVentas.txt";
     if (std::getenv("RAZIR_UPDATE_GOLDEN")) std::ofstream(golden, std::ios::binary) << text;
-    EXPECT_EQ(text, Slurp(golden));
+    EXPECT_EQ(text, tests::FileContents(golden));
 }
 
 TEST(ReportEngine, PdfTextHoldsTheSameFigures) {
@@ -79,7 +73,7 @@ TEST(ReportEngine, PdfTextHoldsTheSameFigures) {
     }
     std::string txt = (dir / "RVentas.txt").string();
     ASSERT_EQ(std::system(("pdftotext -layout '" + pdf + "' '" + txt + "'").c_str()), 0);
-    std::string text = Slurp(txt);
+    std::string text = tests::FileContents(txt);
     for (const char* figure : {"$ 1,318.00", "$ 309.99", "$ 88.00", "$ 1,715.99", "21.50", "Página 1", "de 1",
                                "Café soluble", "Tienda 02"})
         EXPECT_NE(text.find(figure), std::string::npos) << figure << "\n" << text;

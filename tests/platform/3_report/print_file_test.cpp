@@ -9,17 +9,11 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include "tests/file_contents.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Contents(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 TEST(PrintToFile, AFullDiskKeepsThePreviousFileAndSaysWhy) {
     const fs::path dir = fs::temp_directory_path() / ("print_file_" + std::to_string(::getpid()));
@@ -46,11 +40,11 @@ TEST(PrintToFile, AFullDiskKeepsThePreviousFileAndSaysWhy) {
     setrlimit(RLIMIT_FSIZE, &before);
 
     EXPECT_NE(message.find("ventas.pdf"), std::string::npos) << message;
-    EXPECT_EQ(Contents(dir / "ventas.pdf"), "el informe de ayer");
+    EXPECT_EQ(tests::FileContents(dir / "ventas.pdf"), "el informe de ayer");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2) << "no part left";
     // With room, the same print replaces it whole.
     report::SendToPrinter(request);
-    EXPECT_EQ(Contents(dir / "ventas.pdf"), std::string(100000, 'n'));
+    EXPECT_EQ(tests::FileContents(dir / "ventas.pdf"), std::string(100000, 'n'));
     fs::remove_all(dir);
 }
 

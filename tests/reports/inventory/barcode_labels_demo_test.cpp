@@ -15,19 +15,13 @@
 #include <set>
 #include <sstream>
 #include <thread>
+#include "tests/file_contents.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 const std::string kRazir = std::string(RAZIR_BIN_DIR) + "/razir";
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 int Prices(const std::string& text) {
     static const std::regex kPrecio("\\$ ?[0-9,]+\\.[0-9]{2}");
@@ -114,12 +108,12 @@ TEST_F(LabelsDemo, TwoStationsPrintingLabelsAtOnceUseTwoTablesAndBothFinish) {
         if (ahora.size() > juntas.size()) juntas = ahora;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    EXPECT_EQ(Wait(continuas), 0) << Slurp(home_ / "continuas.log");
-    EXPECT_EQ(Wait(barras), 0) << Slurp(home_ / "barras.log");
+    EXPECT_EQ(Wait(continuas), 0) << tests::FileContents(home_ / "continuas.log");
+    EXPECT_EQ(Wait(barras), 0) << tests::FileContents(home_ / "barras.log");
     EXPECT_EQ(juntas.size(), 2u) << "two label tables at once";
     EXPECT_TRUE(LabelTables(datos).empty()) << "both tables deleted at the end";
-    EXPECT_EQ(Prices(Slurp(home_ / "continuas.txt")), etiquetas);
-    EXPECT_EQ(Prices(Slurp(home_ / "barras.txt")), products_) << "one bar-code label per product";
+    EXPECT_EQ(Prices(tests::FileContents(home_ / "continuas.txt")), etiquetas);
+    EXPECT_EQ(Prices(tests::FileContents(home_ / "barras.txt")), products_) << "one bar-code label per product";
 }
 
 TEST_F(LabelsDemo, WithoutTheBarcodeLibraryPreviewAndPrintAreDisabled) {
@@ -148,7 +142,7 @@ TEST_F(LabelsDemo, WithoutTheBarcodeLibraryPreviewAndPrintAreDisabled) {
     };
     for (const auto& c : kCases) {
         const int rc = Run(c.program, c.args, home_ / "sin.log");
-        const std::string log = Slurp(home_ / "sin.log");
+        const std::string log = tests::FileContents(home_ / "sin.log");
         EXPECT_EQ(rc == 0, c.done) << c.why << "\n" << log;
         EXPECT_NE(log.find(c.said), std::string::npos) << c.why << "\n" << log;
     }

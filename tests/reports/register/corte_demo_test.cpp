@@ -9,17 +9,11 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include "tests/file_contents.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 std::size_t Utf8Length(const std::string& s) {
     std::size_t n = 0;
@@ -49,7 +43,7 @@ TEST(CorteDemo, TheHostsDirectCallPrintsTheShiftAndTheRollIsFortyColumnsWide) {
     ASSERT_TRUE(fs::exists(trabajo / "Corte.pdf"));
     ASSERT_EQ(std::system(("pdftotext -layout " + (trabajo / "Corte.pdf").string() + " " +
                            (trabajo / "corte.txt").string()).c_str()), 0);
-    const std::string pdf = Slurp(trabajo / "corte.txt");
+    const std::string pdf = tests::FileContents(trabajo / "corte.txt");
     EXPECT_NE(pdf.find("Total cobrado"), std::string::npos);
     EXPECT_NE(pdf.find("Del 31/enero/2026"), std::string::npos);
 
@@ -59,7 +53,7 @@ TEST(CorteDemo, TheHostsDirectCallPrintsTheShiftAndTheRollIsFortyColumnsWide) {
                             " report RCorte --set edtFecDesde=31/01/2026 --pick 'lkcmbCajas 02'"
                             " --pick 'lkcmbCajero 003' --out " + txt.string() + " > /dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    const std::string t = Slurp(txt);
+    const std::string t = tests::FileContents(txt);
     ASSERT_NE(t.find("Total cobrado"), std::string::npos) << t;
     std::istringstream lineas(t);
     for (std::string l; std::getline(lineas, l);) EXPECT_LE(Utf8Length(l), 40u) << l;

@@ -16,17 +16,11 @@
 
 #include "platform/1_text/utf8.h"
 #include "platform/6_schema/tables.h"
+#include "tests/file_contents.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 // The first value SQLite gives for `sql` on a table file, as text ("" for none).
 std::string Sql(const fs::path& archivo, const std::string& sql) {
@@ -59,7 +53,7 @@ TEST(ResumenVentasDemo, TheHostsDirectCallAndAClientFromTheCatalogueOnTheRoll) {
     ASSERT_EQ(std::system((razir + " demo " + home.string() + " --days 3 --from 2026-01-29 > /dev/null").c_str()), 0);
     EXPECT_TRUE(fs::exists(home / "out" / "RResumenVentaDiaro.pdf"));
     // The station becomes register 02, whose printer has 40 columns.
-    std::string ini = Slurp(home / "razir.ini");
+    std::string ini = tests::FileContents(home / "razir.ini");
     ini = std::regex_replace(ini, std::regex("\\nCajaActual=01"), "\nCajaActual=02");
     std::ofstream(home / "razir.ini", std::ios::binary) << ini;
 
@@ -71,16 +65,16 @@ TEST(ResumenVentasDemo, TheHostsDirectCallAndAClientFromTheCatalogueOnTheRoll) {
                                 " report RResumenVentaDiaro '' ";
     ASSERT_EQ(std::system((directo + "15/02/2026 direct > /dev/null 2> error.txt").c_str()), 0);
     EXPECT_FALSE(fs::exists(trabajo / "RResVen40.pdf")) << "a day without its file prints nothing";
-    EXPECT_NE(Slurp(trabajo / "error.txt").find("No existe archivo de ventas"), std::string::npos);
+    EXPECT_NE(tests::FileContents(trabajo / "error.txt").find("No existe archivo de ventas"), std::string::npos);
 
     // The roll register's ticket printer is LPT2, which the demo maps to out/tickets.prn.
     const fs::path tickets = home / "out" / "tickets.prn";
-    const std::size_t antes = fs::exists(tickets) ? Slurp(tickets).size() : 0;
+    const std::size_t antes = fs::exists(tickets) ? tests::FileContents(tickets).size() : 0;
     ASSERT_EQ(std::system((directo + "31/01/2026 direct > /dev/null 2>&1").c_str()), 0);
     EXPECT_FALSE(fs::exists(trabajo / "RResVen40.pdf"));
     EXPECT_FALSE(fs::exists(trabajo / "RResVen.pdf"));
     // The printer's bytes as text: the blocks' padding and the start and cut sequences out.
-    std::string pdf = Slurp(tickets).substr(antes);
+    std::string pdf = tests::FileContents(tickets).substr(antes);
     ASSERT_FALSE(pdf.empty()) << "the summary went to the ticket printer";
     std::erase_if(pdf, [](char c) { return c == '\0' || c == '\x1b' || c == '\x1d'; });
     // Direct mode: every note of the register's day, whatever its status.
@@ -100,7 +94,7 @@ TEST(ResumenVentasDemo, TheHostsDirectCallAndAClientFromTheCatalogueOnTheRoll) {
                             " --press F2 --set edtBuscar=" + cliente + " --click btnAceptar --out " + txt.string() +
                             " > /dev/null 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    const std::string t = Slurp(txt);
+    const std::string t = tests::FileContents(txt);
     const std::string suyas = todas + " AND Status = 'N' AND ClaveCli = '" + cliente + "'";
     EXPECT_EQ(Linea(t, "Notas"), std::stod(Sql(dia, "SELECT COUNT(*)" + suyas))) << t;
     EXPECT_NEAR(Linea(t, "Total"), std::stod(Sql(dia, "SELECT SUM(TotDoc)" + suyas)), 0.005) << t;

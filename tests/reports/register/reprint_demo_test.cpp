@@ -8,17 +8,11 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include "tests/file_contents.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 int Count(const std::string& text, const std::string& what) {
     int n = 0;
@@ -38,7 +32,7 @@ TEST(ReprintDemo, OneNoteOfTheWorkingDayReprintsOnTheDemosTicketPrinter) {
                             " report RImpresionNotas --set edtFecDesde=31/01/2026 --pick 'lkcmbCajas 02'"
                             " --focus lkcmbNotaDesde --pick 'lkcmbNotaHasta #0' --click btnImprimir 2>&1";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    const std::string t = Slurp(home / "out" / "tickets.prn");
+    const std::string t = tests::FileContents(home / "out" / "tickets.prn");
     EXPECT_EQ(Count(t, "REIMPRESO"), 1) << "one note, marked as reprinted";
     EXPECT_EQ(Count(t, "SUBTOTAL"), 1);
     EXPECT_NE(t.find("Comercializadora Razir"), std::string::npos);

@@ -13,6 +13,7 @@
 #include "platform/6_schema/tables.h"
 #include "tests/platform/2_ports/pty.h"
 #include "tests/reports/report_fixture.h"
+#include "tests/file_contents.h"
 
 extern "C" void RImpresionNotas(const char*, const char*, bool);
 
@@ -32,13 +33,6 @@ std::string Seq(const std::string& bytes) {
     std::string s = bytes;
     s.resize(20, '\0');
     return s;
-}
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 bool Has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
@@ -161,7 +155,7 @@ protected:
                                        Partida("A-0002", "01", 1, "P2", "", 1, 32.9)});
     }
 
-    std::string Ticket() const { return Slurp(dir_ / "out" / "tickets.prn"); }
+    std::string Ticket() const { return tests::FileContents(dir_ / "out" / "tickets.prn"); }
 
     std::unique_ptr<vcl::ScriptDriver> Reimprime(const std::string& criterios) {
         return Play(RImpresionNotas, "set edtFecDesde=05/10/2000\nfocus lkcmbNotaDesde\n" + criterios +
@@ -315,11 +309,11 @@ TEST_F(Reprint, ASystemPrinterPrintsTheLayoutWhoseDatasetsReadTheNote) {
     for (const auto& [nota, cajero] : notas) {
         const fs::path pdf = dir_ / ("Nota-" + std::string(nota) + ".pdf");
         ASSERT_TRUE(fs::exists(pdf)) << pdf;
-        EXPECT_TRUE(Slurp(pdf).starts_with("%PDF"));
+        EXPECT_TRUE(tests::FileContents(pdf).starts_with("%PDF"));
         if (std::system("command -v pdftotext > /dev/null") == 0) {
             const fs::path txt = dir_ / "nota.txt";
             ASSERT_EQ(std::system(("pdftotext " + pdf.string() + " " + txt.string()).c_str()), 0);
-            const std::string t = Slurp(txt);
+            const std::string t = tests::FileContents(txt);
             EXPECT_TRUE(Has(t, nota)) << t;
             EXPECT_TRUE(Has(t, cajero)) << t;
             EXPECT_TRUE(Has(t, "REIMPRESA")) << t;
@@ -414,7 +408,7 @@ protected:
         const fs::path txt = dir_ / "nota.txt";
         if (!fs::exists(pdf) || std::system(("pdftotext " + pdf.string() + " " + txt.string()).c_str()) != 0)
             return {};
-        return Slurp(txt);
+        return tests::FileContents(txt);
     }
 };
 

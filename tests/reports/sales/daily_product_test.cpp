@@ -15,6 +15,7 @@
 #include "tests/reports/register/day_rows.h"
 #include "tests/reports/figures.h"
 #include "tests/reports/report_fixture.h"
+#include "tests/file_contents.h"
 
 extern "C" void RVenXProdDiario(const char*, const char*, bool);
 
@@ -81,11 +82,6 @@ Tabla Calcula(const fs::path& datos, const std::string& raiz, const std::string&
     for (const std::string& sql : {porFranja, porFranjaTotal, total}) figures::LeeFilas(db, sql, t);
     sqlite3_close(db);
     return t;
-}
-
-std::string LeeArchivo(const fs::path& p) {
-    std::ifstream in(p);
-    return {std::istreambuf_iterator<char>(in), {}};
 }
 
 class VentasProductoDiario : public ReportTest {
@@ -285,7 +281,7 @@ TEST_F(DiaPequeno, DirectModePrintsTheStationsDayForTheCashier) {
         ASSERT_TRUE(fs::exists(pdf));
         const fs::path txt = dir_ / "directo.txt";
         ASSERT_EQ(std::system(("pdftotext -layout " + pdf.string() + " " + txt.string()).c_str()), 0);
-        const std::string texto = LeeArchivo(txt);
+        const std::string texto = tests::FileContents(txt);
         EXPECT_EQ(LeeReporte(texto)[""], (Cifras{5000, 19000})) << texto;
         EXPECT_NE(texto.find("Rosa Ibarra"), std::string::npos) << texto;
         fs::remove(pdf);

@@ -5,16 +5,10 @@
 #include "platform/1_text/ini.h"
 #include "tablemaint/engine/settings.h"
 #include "tests/tablemaint/engine/engine_fixture.h"
+#include "tests/file_contents.h"
 
 namespace tablemaint::testing {
 namespace {
-
-std::string Contents(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 TEST(Settings, SeededEntriesReadAndWritten) {
     TempDir dir;
@@ -34,10 +28,10 @@ TEST(Settings, SeededEntriesReadAndWritten) {
     e->GetLevel(buf);
     EXPECT_STREQ(buf, "5");
 
-    const std::string before = Contents(file);
+    const std::string before = tests::FileContents(file);
     char unknown[] = "NO EXISTE", value[] = "x";
     EXPECT_FALSE(kSetBDEInfo(node, unknown, value));
-    EXPECT_EQ(Contents(file), before) << "no entry is created";
+    EXPECT_EQ(tests::FileContents(file), before) << "no entry is created";
     char untouched[260] = "igual";
     EXPECT_FALSE(kGetBDEInfo(node, unknown, untouched));
     EXPECT_STREQ(untouched, "igual");
@@ -68,9 +62,9 @@ TEST(Settings, MalformedLineNamesFileAndLine) {
         EXPECT_NE(std::string(e.what()).find("\"" + file + "\", línea 3"), std::string::npos) << e.what();
     }
     EXPECT_EQ(value, "igual");
-    const std::string before = Contents(file);
+    const std::string before = tests::FileContents(file);
     EXPECT_THROW(EscribeValor("\\SYSTEM\\INIT", "LOCAL SHARE", "TRUE"), text::ConfigError);
-    EXPECT_EQ(Contents(file), before);
+    EXPECT_EQ(tests::FileContents(file), before);
     unsetenv("RAZIR_MOTOR");
 }
 
@@ -85,7 +79,7 @@ TEST(Settings, WriteKeepsTheRestOfTheFile) {
     ASSERT_TRUE(LeeValor("\\system\\init", "LOCAL SHARE", value));
     EXPECT_EQ(value, "FALSE") << "quotes are not part of the value";
     ASSERT_TRUE(EscribeValor("\\SYSTEM\\INIT", "LOCAL SHARE", "TRUE"));
-    EXPECT_EQ(Contents(file), "; compartida con la caja 2\n[\\SYSTEM\\INIT]\n  local share =TRUE\n"
+    EXPECT_EQ(tests::FileContents(file), "; compartida con la caja 2\n[\\SYSTEM\\INIT]\n  local share =TRUE\n"
                               "[LANGDRIVERS]\n# sin comentarios en la lista\nUTF8ES=UTF-8\n");
     std::vector<ControladorIdioma> list;
     ASSERT_TRUE(ListaControladores(list));
