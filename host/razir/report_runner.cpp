@@ -22,30 +22,30 @@ gui::SharedReportLibrary& Library() {
     return library;
 }
 
-// Where the preview of a run goes: the PDF always (in a temporary folder unless the PDF is
-// what was asked), page images, or the document exported as the extension says.
+// Where the preview of a run goes: the PDF always, in a temporary folder (a PDF asked for is
+// copied into place whole, so a run that fails leaves the earlier file), page images, or the
+// document exported as the extension says.
 class RunSink : public report::PreviewSink {
 public:
     RunSink(const std::string& out, ReportOutcome& outcome) : out_(out), outcome_(outcome) {}
+    // The PDFs of the run go, whether it was exported, failed half way or was never shown.
+    ~RunSink() override {
+        std::error_code ec;
+        for (const auto& pdf : temporary_) fs::remove(pdf, ec);
+    }
     report::PreviewTarget Target(const std::string& name) override {
         const fs::path out(out_);
         ext_ = text::FoldCase(out.extension().string());
         report::PreviewTarget t;
         t.wantText = ext_ == ".txt";
         t.wantRows = ext_ == ".xlsx" || ext_ == ".csv";
-        if (ext_ == ".pdf") t.pdfPath = out_;
-        else t.pdfPath = shell::TempFolder() + name + "-" + std::to_string(::getpid()) + ".pdf";
+        t.pdfPath = shell::TempFolder() + name + "-" + std::to_string(::getpid()) + ".pdf";
+        temporary_.push_back(t.pdfPath);
         if (ext_ == ".png") t.pngPrefix = (out.parent_path() / out.stem()).string();
         return t;
     }
     void Show(report::PreviewForm& form) override {
         const auto& doc = form.Document();
-        // A file that could not be written leaves the run unproduced (the dialog reports why).
-        struct DropPdf {
-            const report::PreviewDocument& doc;
-            bool keep;
-            ~DropPdf() { if (!keep) { std::error_code ec; fs::remove(doc.pdfPath, ec); } }
-        } drop{doc, ext_ == ".pdf"};
         if (ext_ == ".png") {
             for (const auto& png : doc.pngPaths) outcome_.files.push_back(png);
         } else {
@@ -58,6 +58,7 @@ public:
 
 private:
     std::string out_, ext_;
+    std::vector<std::string> temporary_;
     ReportOutcome& outcome_;
 };
 

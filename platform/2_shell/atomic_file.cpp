@@ -89,6 +89,16 @@ void EscribeArchivoAtomico(const std::filesystem::path& destino, std::string_vie
     archivo.Confirma();
 }
 
+void CopiaArchivoAtomico(const std::filesystem::path& origen, const std::filesystem::path& destino) {
+    ArchivoAtomico archivo(destino);
+    std::error_code ec;
+    std::filesystem::copy_file(origen, archivo.Temporal(), std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec)
+        throw std::runtime_error("No se pudo copiar \"" + origen.string() + "\" a \"" + destino.string() +
+                                 "\": " + text::MotivoSistema(ec.value()));
+    archivo.Confirma();
+}
+
 void SincronizaRuta(const std::filesystem::path& ruta) {
     Sincroniza(ruta, std::filesystem::is_directory(ruta) ? O_RDONLY | O_DIRECTORY : O_RDONLY);
 }

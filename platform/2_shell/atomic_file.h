@@ -36,6 +36,10 @@ private:
 // Writes `contenido` as the whole new contents of `destino` through an ArchivoAtomico.
 void EscribeArchivoAtomico(const std::filesystem::path& destino, std::string_view contenido);
 
+// Copies `origen` whole onto `destino` through an ArchivoAtomico: a copy cut short (a full
+// disk, a kill) leaves what `destino` held. Throws std::runtime_error in Spanish naming both.
+void CopiaArchivoAtomico(const std::filesystem::path& origen, const std::filesystem::path& destino);
+
 // Syncs a file or folder that is already written (for a rename a caller made itself).
 void SincronizaRuta(const std::filesystem::path& ruta);
 

@@ -24,18 +24,12 @@ std::vector<Destination> ListDestinations() {
 }
 
 int SendToPrinter(const PrintRequest& request) {
-    namespace fs = std::filesystem;
     if (request.copies < 1) throw PrintError("El número de copias debe ser al menos 1");
     if (request.destination == kFileDestination) {
         if (request.filePath.empty()) throw PrintError("Falta el nombre del archivo de impresión");
-        // Written beside, synced and renamed into place: a print cut short leaves the previous file.
-        shell::ArchivoAtomico file(request.filePath);
-        std::error_code ec;
-        fs::copy_file(request.pdfPath, file.Temporal(), fs::copy_options::overwrite_existing, ec);
-        if (ec)
-            throw PrintError("No es posible escribir el archivo \"" + request.filePath + "\": " + ec.message());
+        // A print cut short leaves the previous file.
         try {
-            file.Confirma();
+            shell::CopiaArchivoAtomico(request.pdfPath, request.filePath);
         } catch (const std::exception& e) {
             throw PrintError(e.what());
         }

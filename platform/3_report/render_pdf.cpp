@@ -8,10 +8,13 @@
 #include <cairo.h>
 #include <pango/pangocairo.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <stdexcept>
+
+#include "platform/1_text/system_reason.h"
 
 namespace report {
 namespace {
@@ -151,18 +154,35 @@ private:
 
 }  // namespace
 
+// The file is ours, not cairo's: cairo's own file output lets a failed write at the close go
+// unnoticed, so a full disk left a cut PDF that looked written. Every write is checked here.
 struct PdfRenderer::State {
+    std::string path;
+    std::FILE* file = nullptr;
+    int writeError = 0;  // errno of the first failed write
     cairo_surface_t* surface = nullptr;
     cairo_t* cr = nullptr;
     Painter painter;
     int pages = 0;
+
+    static cairo_status_t Write(void* closure, const unsigned char* data, unsigned int length) {
+        auto* self = static_cast<State*>(closure);
+        if (self->writeError == 0 && std::fwrite(data, 1, length, self->file) == length) return CAIRO_STATUS_SUCCESS;
+        if (self->writeError == 0) self->writeError = errno ? errno : EIO;
+        return CAIRO_STATUS_WRITE_ERROR;
+    }
 };
 
 PdfRenderer::PdfRenderer(const std::string& path, std::string title) : s_(std::make_unique<State>()) {
-    s_->surface = cairo_pdf_surface_create(path.c_str(), 595, 842);
+    s_->path = path;
+    s_->file = std::fopen(path.c_str(), "wb");
+    if (!s_->file) throw std::runtime_error("No es posible crear el archivo \"" + path + "\": " + text::MotivoSistema(errno));
+    s_->surface = cairo_pdf_surface_create_for_stream(&State::Write, s_.get(), 595, 842);
     if (cairo_surface_status(s_->surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(s_->surface);
         s_->surface = nullptr;
+        std::fclose(s_->file);
+        s_->file = nullptr;
         throw std::runtime_error("No es posible crear el archivo \"" + path + "\"");
     }
     if (!title.empty()) cairo_pdf_surface_set_metadata(s_->surface, CAIRO_PDF_METADATA_TITLE, title.c_str());
@@ -170,7 +190,7 @@ PdfRenderer::PdfRenderer(const std::string& path, std::string title) : s_(std::m
     s_->cr = cairo_create(s_->surface);
 }
 
-PdfRenderer::~PdfRenderer() { EndDocument(); }
+PdfRenderer::~PdfRenderer() { Close(); }
 
 void PdfRenderer::AddPage(const Page& page) {
     if (!s_->cr) return;
@@ -180,13 +200,25 @@ void PdfRenderer::AddPage(const Page& page) {
     ++s_->pages;
 }
 
-void PdfRenderer::EndDocument() {
-    if (!s_ || !s_->surface) return;
+bool PdfRenderer::Close() {
+    if (!s_ || !s_->surface) return true;
     cairo_destroy(s_->cr);
     s_->cr = nullptr;
     cairo_surface_finish(s_->surface);
+    bool whole = cairo_surface_status(s_->surface) == CAIRO_STATUS_SUCCESS;
     cairo_surface_destroy(s_->surface);
     s_->surface = nullptr;
+    // The last buffered bytes reach the disk here: a full disk may show only now.
+    if (std::fflush(s_->file) != 0 && s_->writeError == 0) s_->writeError = errno;
+    if (std::fclose(s_->file) != 0 && s_->writeError == 0) s_->writeError = errno;
+    s_->file = nullptr;
+    return whole && s_->writeError == 0;
+}
+
+void PdfRenderer::EndDocument() {
+    if (!Close())
+        throw std::runtime_error("No es posible escribir el archivo \"" + s_->path + "\": " +
+                                 text::MotivoSistema(s_->writeError ? s_->writeError : EIO));
 }
 
 int PdfRenderer::Pages() const { return s_->pages; }

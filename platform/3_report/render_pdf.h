@@ -17,10 +17,14 @@ public:
     explicit PdfRenderer(const std::string& path, std::string title = {});
     ~PdfRenderer() override;
     void AddPage(const Page& page) override;
-    void EndDocument() override;  // closes the file; also done by the destructor
+    // Closes the file; a file that could not be written whole (a full disk) is a
+    // std::runtime_error in Spanish. The destructor closes it too, silently: a document
+    // abandoned half way is already a failure.
+    void EndDocument() override;
     int Pages() const;
 
 private:
+    bool Close();
     struct State;
     std::unique_ptr<State> s_;
 };

@@ -2,11 +2,20 @@
 // a length and bytes, one tag byte per element.
 #include "platform/3_report/spool.h"
 
+#include <cerrno>
 #include <stdexcept>
 #include <string>
 
+#include "platform/1_text/system_reason.h"
+
 namespace report {
 namespace {
+
+// The spool lives in the temporary folder: a full disk there is told as such, not as damage.
+std::runtime_error WriteFailed(int error) {
+    return std::runtime_error("No es posible escribir la cola de páginas en la carpeta temporal: " +
+                              text::MotivoSistema(error));
+}
 
 class Writer {
 public:
@@ -16,7 +25,7 @@ public:
     void Str(const std::string& s) { Put<std::uint32_t>(static_cast<std::uint32_t>(s.size())); Raw(s.data(), s.size()); }
     void FontOf(const Font& f) { Str(f.family); Put(f.size); Put(f.bold); Put(f.italic); }
     void Raw(const void* p, std::size_t n) {
-        if (n && std::fwrite(p, 1, n, f_) != n) throw std::runtime_error("No es posible escribir la cola de páginas");
+        if (n && std::fwrite(p, 1, n, f_) != n) throw WriteFailed(errno);
     }
 
 private:
@@ -78,7 +87,8 @@ void PageSpool::AddPage(const Page& page) {
 }
 
 void PageSpool::Replay(PageSink& sink) {
-    std::fflush(file_);
+    // Writes are buffered: a disk that filled up shows here, before the pages are read back.
+    if (std::fflush(file_) != 0) throw WriteFailed(errno);
     std::rewind(file_);
     Reader r(file_);
     const std::string mark = kPageCountMark, count = std::to_string(pages_);

@@ -226,9 +226,17 @@ private:
                                                     nullptr, QFileDialog::DontUseNativeDialog);
         if (path.isEmpty()) return;
         if (!path.endsWith(".pdf", Qt::CaseInsensitive)) path += ".pdf";
-        std::error_code ec;
-        fs::copy_file(doc.pdfPath, U(path), fs::copy_options::overwrite_existing, ec);
-        if (ec) host_.Dispatch([&] { MessageBox("No se pudo guardar el archivo \"" + U(path) + "\": " + ec.message(), "Error", MB_ICONERROR); });
+        WriteAs(doc, path);
+    }
+
+    // A save cut short (a full disk) leaves the file that was there and says why.
+    void WriteAs(const report::PreviewDocument& doc, const QString& path) {
+        try {
+            report::ExportDocument(doc, U(path));
+        } catch (const std::exception& e) {
+            const std::string why = e.what();
+            host_.Dispatch([why] { MessageBox(why, "Error", MB_ICONERROR); });
+        }
     }
 
     // The document shown, as the chosen kind: the filter's extension when the name has none.
@@ -242,12 +250,7 @@ private:
                                                     QFileDialog::DontUseNativeDialog);
         if (path.isEmpty()) return;
         if (QFileInfo(path).suffix().isEmpty()) path += extensions.value(std::max<qsizetype>(0, filters.indexOf(filter)), ".xlsx");
-        try {
-            report::ExportDocument(doc, U(path));
-        } catch (const std::exception& e) {
-            const std::string why = e.what();
-            host_.Dispatch([why] { MessageBox(why, "Error", MB_ICONERROR); });
-        }
+        WriteAs(doc, path);
     }
 
     report::PreviewForm& preview_;

@@ -106,14 +106,7 @@ std::string RutaSinUsar(const std::string& path) {
 }
 
 bool CopyFileAtomically(const std::string& from, const std::string& to, std::string* error) try {
-    shell::ArchivoAtomico out(to);
-    std::error_code ec;
-    std::filesystem::copy_file(from, out.Temporal(), std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec) {
-        if (error) *error = "no se pudo copiar " + from + " a " + to + ": " + text::MotivoSistema(ec.value());
-        return false;
-    }
-    out.Confirma();
+    shell::CopiaArchivoAtomico(from, to);
     return true;
 } catch (const std::exception& e) {
     if (error) *error = e.what();

@@ -84,12 +84,7 @@ void ExportDocument(const PreviewDocument& doc, const std::string& path) {
     } else if (ext == ".txt") {
         shell::EscribeArchivoAtomico(path, doc.text);
     } else if (ext == ".pdf") {
-        if (std::filesystem::path(path) == std::filesystem::path(doc.pdfPath)) return;
-        shell::ArchivoAtomico out(path);
-        std::error_code ec;
-        std::filesystem::copy_file(doc.pdfPath, out.Temporal(), std::filesystem::copy_options::overwrite_existing, ec);
-        if (ec) throw std::runtime_error("No se pudo escribir " + path + ": " + ec.message());
-        out.Confirma();
+        shell::CopiaArchivoAtomico(doc.pdfPath, path);
     } else {
         throw std::invalid_argument("No se puede exportar a "" + ext + "": las extensiones son " +
                                     ListExtensions(ExportExtensions()));

@@ -403,6 +403,33 @@ TEST_F(ReportExport, TwoRunsAtOnceKeepTheirOwnTemporaryTables) {
     EXPECT_EQ(tests::FileContents(a), tests::FileContents(b));
 }
 
+// A full disk (a file-size limit) while the pages are spooled or the PDF is drawn: the run
+// fails with a Spanish message, the file an earlier run wrote is still whole, and no
+// temporary file is left behind.
+TEST_F(ReportExport, AFullDiskKeepsTheEarlierFileAndSaysWhy) {
+    const fs::path tmp = dir_ / "tmp-lleno";
+    fs::create_directories(tmp);
+    struct Case { const char* blocks; const char* where; };
+    // ulimit -f counts blocks of 512 bytes (dash) or 1 KB (bash): a report's PDF is about 20 KB.
+    const Case kCases[] = {{"1", "the page spool"}, {"16", "the PDF being drawn"}};
+    const std::string kOuts[] = {"--out " + (dir_ / "lleno.pdf").string(), "--out " + (dir_ / "lleno.xlsx").string(),
+                                 "--print file:" + (dir_ / "lleno-impreso.pdf").string()};
+    for (const auto& c : kCases)
+        for (const std::string& out : kOuts) {
+            const fs::path file = out.substr(out.find_first_of(" :") + 1);
+            ASSERT_EQ(Shell(Report("RTiendas " + out)).code, 0) << out;
+            const std::string before = tests::FileContents(file);
+            const Result r = Shell("trap '' XFSZ; ulimit -f " + std::string(c.blocks) + "; TMPDIR=" + tmp.string() +
+                                   " " + Report("RTiendas " + out));
+            SCOPED_TRACE(std::string(c.where) + ", " + out + ": " + r.err);
+            EXPECT_EQ(r.code, 1);
+            EXPECT_NE(r.err.find("el disco está lleno"), std::string::npos);
+            // broke: a PDF cut at the limit replaced the earlier one and the run ended well.
+            EXPECT_TRUE(tests::FileContents(file) == before) << "the earlier file was changed";
+            EXPECT_TRUE(fs::is_empty(tmp)) << "no temporary file left";
+        }
+}
+
 // The script, service and timer of docs/unattended.md, taken from the page as a user copies them.
 class UnattendedDoc : public ReportExport {
 protected:
