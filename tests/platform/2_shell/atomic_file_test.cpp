@@ -1,14 +1,13 @@
 #include "platform/2_shell/atomic_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
+
 #include "tests/file_contents.h"
+#include "tests/file_size_limit.h"
 
 namespace {
 
@@ -53,19 +52,13 @@ TEST_F(AtomicFileTest, AnUnconfirmedWriterLeavesTheOldFile) {
 TEST_F(AtomicFileTest, AFullDiskKeepsTheOldFileAndSaysWhy) {
     auto ruta = carpeta_ / "Ticket40.nta";
     shell::EscribeArchivoAtomico(ruta, "formato completo");
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit viejo{};
-    getrlimit(RLIMIT_FSIZE, &viejo);
-    rlimit limite = viejo;
-    limite.rlim_cur = 4;
-    setrlimit(RLIMIT_FSIZE, &limite);
     std::string mensaje;
     try {
+        tests::FileSizeLimit lleno(4);
         shell::EscribeArchivoAtomico(ruta, std::string(1000, 'x'));
     } catch (const std::runtime_error& e) {
         mensaje = e.what();
     }
-    setrlimit(RLIMIT_FSIZE, &viejo);
     EXPECT_NE(mensaje.find("No se pudo escribir"), std::string::npos) << mensaje;
     EXPECT_NE(mensaje.find("Ticket40.nta"), std::string::npos) << mensaje;
     EXPECT_EQ(tests::FileContents(ruta), "formato completo");

@@ -2,14 +2,13 @@
 #include "platform/3_report/printers.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
+
 #include "tests/file_contents.h"
+#include "tests/file_size_limit.h"
 
 namespace {
 
@@ -25,21 +24,16 @@ TEST(PrintToFile, AFullDiskKeepsThePreviousFileAndSaysWhy) {
     report::PrintRequest request;
     request.pdfPath = (dir / "nuevo.pdf").string();
     request.filePath = (dir / "ventas.pdf").string();
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit before{};
-    getrlimit(RLIMIT_FSIZE, &before);
-    rlimit limit = before;
-    limit.rlim_cur = 1000;
-    setrlimit(RLIMIT_FSIZE, &limit);
     std::string message;
     try {
+        tests::FileSizeLimit full(1000);
         report::SendToPrinter(request);
     } catch (const report::PrintError& e) {
         message = e.what();
     }
-    setrlimit(RLIMIT_FSIZE, &before);
 
     EXPECT_NE(message.find("ventas.pdf"), std::string::npos) << message;
+    EXPECT_NE(message.find("disco"), std::string::npos) << "the disk is named as the cause: " << message;
     EXPECT_EQ(tests::FileContents(dir / "ventas.pdf"), "el informe de ayer");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2) << "no part left";
     // With room, the same print replaces it whole.

@@ -15,6 +15,7 @@
 #include <set>
 #include <sstream>
 #include <thread>
+
 #include "tests/file_contents.h"
 
 namespace {
