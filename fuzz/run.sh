@@ -10,6 +10,12 @@ TARGET=$1
 SECONDS_=$2
 BUILD=${3:-build-fuzz}
 SEEDS=$(ls -d "$(dirname "$0")"/*/corpus/"$TARGET")
+# Layouts and expressions are read up to 100 kB, so their inputs can nest far past the
+# readers' limits; the other readers' inputs stay small.
+case $TARGET in
+  fuzz_layout|fuzz_expr) MAX_LEN=102400 ;;
+  *) MAX_LEN=16384 ;;
+esac
 mkdir -p "$BUILD/corpus/$TARGET"
-exec nice -n 19 "$BUILD/bin/$TARGET" -max_total_time="$SECONDS_" -max_len=16384 -timeout=10 \
+exec nice -n 19 "$BUILD/bin/$TARGET" -max_total_time="$SECONDS_" -max_len=$MAX_LEN -timeout=10 \
   -rss_limit_mb=1024 -print_final_stats=1 "$BUILD/corpus/$TARGET" "$SEEDS"

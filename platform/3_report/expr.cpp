@@ -27,6 +27,7 @@ struct Node {
     Value value;                       // Const
     std::string dataset, field;        // Field, before binding
     int slot = -1;                     // Field, after binding
+    int height = 1;                    // levels of the tree from here down, this node included
     std::vector<std::unique_ptr<Node>> args;
     // Aggregate state.
     double sum = 0;
@@ -35,6 +36,11 @@ struct Node {
 };
 
 namespace {
+
+// Parsing, binding, evaluating and freeing all recurse once per level: a layout whose
+// expression nested 10,000 levels (parentheses, NOT, unary minus, IF, a long chain of "+")
+// ended the program on its stack. No expression a person writes comes near.
+constexpr int kMaxDepth = 200;
 
 bool IsAggregate(Op op) { return op >= Op::Sum; }
 
@@ -134,15 +140,41 @@ private:
         pos_ = end;
         return true;
     }
-    static std::unique_ptr<Node> Make(Op op, std::unique_ptr<Node> a, std::unique_ptr<Node> b = {}) {
+    [[noreturn]] void TooDeep() {
+        throw ExpressionError("Expresión \"" + std::string(s_.substr(0, 60)) + (s_.size() > 60 ? "…" : "") +
+                              "\", posición " + std::to_string(pos_ + 1) + ": anida más de " +
+                              std::to_string(kMaxDepth) + " niveles");
+    }
+    // Counts the levels the parser is down while it reads one (parentheses, NOT, "-").
+    class Level {
+    public:
+        explicit Level(Parser& p) : p_(p) {
+            if (++p_.depth_ > kMaxDepth) p_.TooDeep();
+        }
+        ~Level() { --p_.depth_; }
+        Level(const Level&) = delete;
+        Level& operator=(const Level&) = delete;
+
+    private:
+        Parser& p_;
+    };
+    // A node over its arguments, refused when the tree grows past the limit (a chain of
+    // operators grows it without any nesting in the text).
+    std::unique_ptr<Node> Over(std::unique_ptr<Node> n) {
+        for (const auto& a : n->args) n->height = std::max(n->height, a->height + 1);
+        if (n->height > kMaxDepth) TooDeep();
+        return n;
+    }
+    std::unique_ptr<Node> Make(Op op, std::unique_ptr<Node> a, std::unique_ptr<Node> b = {}) {
         auto n = std::make_unique<Node>();
         n->op = op;
         n->args.push_back(std::move(a));
         if (b) n->args.push_back(std::move(b));
-        return n;
+        return Over(std::move(n));
     }
 
     std::unique_ptr<Node> Or() {
+        Level level(*this);
         auto n = And();
         while (EatWord("OR")) n = Make(Op::Or, std::move(n), And());
         return n;
@@ -153,7 +185,10 @@ private:
         return n;
     }
     std::unique_ptr<Node> Not() {
-        if (EatWord("NOT")) return Make(Op::Not, Not());
+        if (EatWord("NOT")) {
+            Level level(*this);
+            return Make(Op::Not, Not());
+        }
         return Cmp();
     }
     std::unique_ptr<Node> Cmp() {
@@ -181,7 +216,10 @@ private:
         }
     }
     std::unique_ptr<Node> Unary() {
-        if (Eat("-")) return Make(Op::Neg, Unary());
+        if (Eat("-")) {
+            Level level(*this);
+            return Make(Op::Neg, Unary());
+        }
         return Primary();
     }
     std::unique_ptr<Node> Primary() {
@@ -260,7 +298,7 @@ private:
                 if (argc < f.minArgs || argc > f.maxArgs)
                     Fail("número de argumentos incorrecto en " + std::string(f.name));
                 if (IsAggregate(f.op)) out_.aggregates_.push_back(n.get());
-                return n;
+                return Over(std::move(n));
             }
             Fail("función desconocida \"" + first + "\"");
         }
@@ -292,6 +330,7 @@ private:
     std::size_t pos_ = 0;
     Expression& out_;
     bool inAggregate_ = false;
+    int depth_ = 0;
 };
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -68,6 +69,10 @@ public:
         auto res = std::from_chars(s.data(), s.data() + s.size(), d);
         if (res.ec != std::errc() || res.ptr != s.data() + s.size())
             Fail(n, "el atributo \"" + std::string(attr) + "\" debe ser un número: \"" + s + "\"");
+        // from_chars reads "nan" and "inf": a height of NaN passed every range check below and
+        // the page loop never ended.
+        if (!std::isfinite(d))
+            Fail(n, "el atributo \"" + std::string(attr) + "\" debe ser un número finito: \"" + s + "\"");
         if (d < lo || d > hi)
             Fail(n, "el atributo \"" + std::string(attr) + "\" está fuera de rango: " + s);
         return d;

@@ -93,5 +93,37 @@ TEST(ReportExpression, RejectsMalformedText) {
     EXPECT_THROW(e.Bind(f), ExpressionError);
 }
 
+// broke: an expression nested 10,000 levels ran the parser (or the evaluator, or the tree's
+// destructor) out of stack and the program died with no message.
+TEST(ReportExpression, NestingPastTheLimitIsRefusedInSpanish) {
+    auto repeat = [](std::string_view piece, int n) {
+        std::string out;
+        for (int i = 0; i < n; ++i) out += piece;
+        return out;
+    };
+    struct Case { std::string text; const char* how; };
+    const Case cases[] = {
+        {repeat("(", 10000) + "1" + repeat(")", 10000), "parentheses"},
+        {repeat("NOT ", 10000) + "1", "NOT"},
+        {repeat("-", 10000) + "1", "unary minus"},
+        {repeat("IF(1, ", 10000) + "1" + repeat(", 0)", 10000), "IF"},
+        {"1" + repeat(" + 1", 20000), "a chain of sums, nested without parentheses"},
+        {repeat("UPPER(", 10000) + "'a'" + repeat(")", 10000), "functions"},
+    };
+    for (const Case& c : cases) {
+        try {
+            (void)Expression::Parse(c.text);
+            ADD_FAILURE() << "accepted: " << c.how;
+        } catch (const ExpressionError& e) {
+            EXPECT_NE(std::string(e.what()).find("anida más de 200 niveles"), std::string::npos) << c.how << ": " << e.what();
+            EXPECT_LT(std::string(e.what()).size(), 200u) << "the message does not repeat the whole text";
+        }
+    }
+    Fields f;
+    Expression near = Expression::Parse(repeat("(", 150) + "Total" + repeat(")", 150) + " * 2");
+    near.Bind(f);
+    EXPECT_EQ(ToText(near.Eval(f)), "20") << "150 levels are still read";
+}
+
 }  // namespace
 }  // namespace report

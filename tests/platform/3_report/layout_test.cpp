@@ -55,6 +55,11 @@ TEST(ReportLayout, MalformedLayoutsNameTheirLine) {
         {"<report>\n<bands>\n<summary height='5'>\n<barcode symbology='PDF999' data='1'/>\n</summary>\n</bands>\n</report>", 4, "simbología"},
         {"<report>\n<datasets><query name='Q'/></datasets>\n<bands dataset='Q'>\n<detail/>\n<detail/>\n</bands>\n</report>", 5, "dos veces"},
         {"<report>\n<bands>\n<summary height='5'>\n<field name='f'/>\n</summary>\n</bands>\n</report>", 4, "field"},
+        // broke: "nan" read as a number passed every range check and the page loop never ended.
+        {"<report>\n<bands>\n<detail height='nan'/>\n</bands>\n</report>", 3, "\"height\" debe ser un número finito"},
+        {"<report>\n<page size='custom' width='100' height='NaN'/>\n<bands/>\n</report>", 2, "\"height\" debe ser un número finito"},
+        {"<report>\n<page top='-nan'/>\n<bands/>\n</report>", 2, "\"top\" debe ser un número finito"},
+        {"<report>\n<bands>\n<title height='5'>\n<label width='inf'/>\n</title>\n</bands>\n</report>", 4, "\"width\" debe ser un número finito"},
     };
     MemoryDatasetFactory factory;
     for (const Case& c : cases) {
