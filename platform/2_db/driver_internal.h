@@ -26,6 +26,10 @@ public:
     // "" for an expression.
     virtual std::string ColumnDeclType(int i) const = 0;
     virtual Value Column(int i) const = 0;
+    // Whether the statement as the engine compiled it changes nothing (SQLite asks the
+    // engine). PostgreSQL compiles nothing before it runs: true, and its read-only
+    // transaction (Link::OnlyRead) refuses any write the statement attempts.
+    virtual bool OnlyReads() const = 0;
 };
 
 enum class Engine { Sqlite, Postgres };
@@ -43,6 +47,9 @@ public:
     virtual const std::string& Name() const = 0;
     // What a cursor appends to read from row N on ("?" is N).
     virtual const char* OffsetClause() const = 0;
+    // From now on the connection cannot write: SQLite's query_only; on PostgreSQL each
+    // statement in a read-only transaction of its own.
+    virtual void OnlyRead() = 0;
 };
 
 // A statement of any engine, as a movable value.
@@ -60,6 +67,7 @@ public:
     std::string ColumnName(int i) const { return rows_->ColumnName(i); }
     std::string ColumnDeclType(int i) const { return rows_->ColumnDeclType(i); }
     Value Column(int i) const { return rows_->Column(i); }
+    bool OnlyReads() const { return rows_->OnlyReads(); }
 
 private:
     std::unique_ptr<Rows> rows_;

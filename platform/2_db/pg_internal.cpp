@@ -127,14 +127,17 @@ public:
         return DeclFor(res_, i);
     }
     Value Column(int i) const override { return ReadValue(res_, row_, i); }
+    bool OnlyReads() const override { return true; }
 
 private:
     void Run() {
         if (res_) return;
         std::vector<const char*> values;
         for (const auto& p : params_) values.push_back(p ? p->c_str() : nullptr);
+        if (link_.IsReadOnly()) link_.Exec("BEGIN TRANSACTION READ ONLY");
         res_ = PQexecParams(link_.Handle(), sql_.c_str(), static_cast<int>(values.size()), nullptr, values.data(),
                             nullptr, nullptr, 0);
+        if (link_.IsReadOnly()) link_.Exec("ROLLBACK");  // the rows are all read: nothing to keep
         const auto status = PQresultStatus(res_);
         if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
             const char* state = PQresultErrorField(res_, PG_DIAG_SQLSTATE);
@@ -170,6 +173,9 @@ std::string StemOf(const std::string& written) { return FoldName(TableStem(writt
     if (state == "23502") throw EDatabaseError("Falta un valor requerido en la tabla " + subject + ": " + detail);
     if (state == "55P03" || state == "40P01" || state == "57014")
         throw EDatabaseError("La tabla " + subject + " está en uso", ErrorKind::Locked);
+    if (state == "25006")  // a write inside a read-only transaction: a report's query
+        throw EDatabaseError("Una consulta de reporte solo puede leer datos; el servidor no ejecutó la escritura que "
+                             "contiene:\n" + sql, ErrorKind::Syntax);
     if (state == "42P01") throw EDatabaseError("No existe la tabla " + subject + ": " + detail, ErrorKind::NotFound);
     if (state.rfind("42", 0) == 0 || state.rfind("22", 0) == 0)
         throw EDatabaseError("Error en la instrucción SQL: " + detail + "\n" + sql, ErrorKind::Syntax);

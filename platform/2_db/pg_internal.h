@@ -38,6 +38,12 @@ public:
     long long Changes() override { return changes_; }
     const std::string& Name() const override { return name_; }
     const char* OffsetClause() const override { return " OFFSET ?"; }
+    // Every later statement runs in a read-only transaction of its own, begun before it is
+    // sent and ended once its rows are read (locks are not held between a cursor's reads):
+    // the server refuses any write in it, and no statement can make it writable once it has
+    // begun to run.
+    void OnlyRead() override { readOnly_ = true; }
+    bool IsReadOnly() const { return readOnly_; }
 
     pg_conn* Handle() const { return conn_; }
     void SetChanges(long long n) { changes_ = n; }
@@ -54,6 +60,7 @@ private:
     pg_conn* conn_ = nullptr;
     std::string name_;
     long long changes_ = 0;
+    bool readOnly_ = false;
     std::map<unsigned, std::map<int, std::string>> declared_;
 };
 

@@ -17,6 +17,7 @@
 #include "platform/2_db/session.h"
 #include "platform/2_db/sqlite_internal.h"
 #include "platform/2_db/translate.h"
+#include "platform/2_db/translate_internal.h"
 
 namespace db {
 namespace {
@@ -31,6 +32,37 @@ std::string TableFile(const std::string& folder, const std::string& written) {
             return ResolveTableFile(DatabaseFolder(written.substr(1, second - 1)), written.substr(second + 1));
     }
     return ResolveTableFile(folder, written);
+}
+
+// Words that only a statement changing data or the database itself begins or holds. A query
+// opened for its rows (a report's dataset, a user's own layout) may be none of them.
+// (REPLACE is also a text function, so SQLite's own verdict catches "REPLACE INTO".)
+constexpr const char* kWriteWords[] = {"INSERT", "UPDATE", "DELETE", "MERGE", "DROP", "CREATE", "ALTER",
+                                       "TRUNCATE", "COPY", "GRANT", "REVOKE", "ATTACH", "DETACH", "PRAGMA",
+                                       "VACUUM", "REINDEX", "CALL", "LOCK"};
+
+[[noreturn]] void RefuseWrite(const std::string& what, const std::string& sql) {
+    throw EDatabaseError("Una consulta de reporte solo puede leer datos: " + what + "; no se ejecutó:\n" + sql,
+                         ErrorKind::Syntax);
+}
+
+// Refuses, before anything reaches an engine, a text that is not one query: it must begin
+// with SELECT, WITH or VALUES, hold no word of kWriteWords outside quotes and end at its
+// first ";". The engines refuse whatever this misses (TQuery::OpenSource).
+void RefuseAnythingButAQuery(const std::string& sql) {
+    const std::vector<detail::Token> tokens = detail::Lex(sql);
+    std::size_t first = 0;
+    while (first < tokens.size() && detail::IsOp(tokens[first], "(")) ++first;
+    if (first == tokens.size()) return;  // empty: the engine says so
+    const detail::Token& head = tokens[first];
+    if (!detail::IsWord(head, "SELECT") && !detail::IsWord(head, "WITH") && !detail::IsWord(head, "VALUES"))
+        RefuseWrite("una instrucción " + detail::Upper(head.text) + " no es una consulta", sql);
+    for (std::size_t k = first; k < tokens.size(); ++k) {
+        const detail::Token& t = tokens[k];
+        if (detail::IsOp(t, ";") && k + 1 < tokens.size()) RefuseWrite("lleva más de una instrucción", sql);
+        for (const char* word : kWriteWords)
+            if (detail::IsWord(t, word)) RefuseWrite("contiene " + std::string(word), sql);
+    }
 }
 
 }  // namespace
@@ -256,8 +288,15 @@ void TQuery::BindParams() {
     }
 }
 
+// A query opened for its rows only reads, whoever wrote its SQL: the text is checked first,
+// then the connection is made read-only and the engine's own verdict on the compiled
+// statement is asked before the first step. Only ExecSQL writes. broke: a user's layout with
+// "UPDATE Ingresos SET Ventas = 0 RETURNING ..." emptied a column, and on PostgreSQL a
+// "DELETE", a "DROP" or a "COPY ... TO PROGRAM" ran before the program said anything.
 void TQuery::OpenSource() {
+    RefuseAnythingButAQuery(SQL.Text());
     Prepare();
+    Cursor().conn->OnlyRead();
     if (DataSource && DataSource->DataSet && DataSource->DataSet != this && master_ != DataSource->DataSet) {
         if (master_) master_->RemoveListener(this);
         master_ = DataSource->DataSet;
@@ -267,6 +306,10 @@ void TQuery::OpenSource() {
     // first row's value.
     auto& conn = *Cursor().conn;
     detail::Stmt st(conn, translated_);
+    if (!st.OnlyReads()) {
+        Cursor().conn.reset();
+        RefuseWrite("la instrucción cambia datos", SQL.Text());
+    }
     st.BindAll(binds_);
     if (st.ColumnCount() == 0) {
         Cursor().conn.reset();

@@ -36,6 +36,7 @@ public:
     std::unique_ptr<Rows> Prepare(const std::string& sql) override;
     long long Changes() override { return sqlite3_changes(db_); }
     const char* OffsetClause() const override { return " LIMIT -1 OFFSET ?"; }
+    void OnlyRead() override { Exec("PRAGMA query_only = 1"); }
 
 private:
     sqlite3* db_ = nullptr;
@@ -64,6 +65,7 @@ public:
     std::string ColumnName(int i) const override;
     std::string ColumnDeclType(int i) const override;
     Value Column(int i) const override;
+    bool OnlyReads() const override { return sqlite3_stmt_readonly(stmt_) != 0; }
 
 private:
     sqlite3_stmt* stmt_ = nullptr;
