@@ -4,6 +4,8 @@
 // the [Regional] section cannot change how the rest of the file reads.
 #include "host/velmor/installation.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include <variant>
 
 #include "host/velmor/help.h"
+#include "platform/2_shell/atomic_file.h"
 #include "platform/2_shell/folders.h"
 #include "platform/1_text/fold.h"
 #include "platform/1_text/format.h"
@@ -327,6 +330,47 @@ Installation Installation::Parse(std::string_view text, std::string_view folder,
     return inst;
 }
 
+namespace {
+
+// A connection string that carries a password: libpq's keyword "password=", or a URI whose
+// user part or query holds one.
+bool HoldsPassword(std::string_view value) {
+    const std::string v = text::LowerCase(value);  // for the keywords
+    if (v.find("postgresql://") == 0 || v.find("postgres://") == 0) {
+        const auto authority = v.substr(v.find("//") + 2);
+        const auto at = authority.find('@');
+        const auto userinfo = authority.substr(0, at == std::string::npos ? 0 : at);
+        if (userinfo.find(':') != std::string::npos) return true;
+        const auto query = v.find('?');
+        return query != std::string::npos && (v.find("password=", query) != std::string::npos);
+    }
+    for (std::size_t at = v.find("password"); at != std::string::npos; at = v.find("password", at + 1)) {
+        const bool starts = at == 0 || v[at - 1] == ' ' || v[at - 1] == ':' || v[at - 1] == '\t';
+        std::size_t k = at + 8;
+        while (k < v.size() && v[k] == ' ') ++k;
+        if (starts && k < v.size() && v[k] == '=') return true;
+    }
+    return false;
+}
+
+// The rule of the PostgreSQL client's own password file (~/.pgpass), which it will not read
+// when its group or others have any access: a razir.ini holding a password is held to it.
+void RefuseReadablePassword(const Installation& inst, const std::string& path) {
+    bool password = false;
+    for (const auto& [alias, value] : inst.Aliases) password = password || (IsDatabaseAddress(value) && HoldsPassword(value));
+    if (!password) return;
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0 || (st.st_mode & (S_IRWXG | S_IRWXO)) == 0) return;
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+    throw ConfigError("\"" + path + "\" guarda la contraseña de la base de datos PostgreSQL y otros usuarios pueden "
+                      "leerlo (permisos " + mode + "): déjelo solo para su dueño (chmod 600), como exige el "
+                      "cliente de PostgreSQL a su archivo de contraseñas ~/.pgpass, o quite la contraseña de "
+                      "razir.ini y guárdela en ~/.pgpass");
+}
+
+}  // namespace
+
 Installation Installation::Load(std::string_view folder) {
     Installation defaults = Defaults(folder);
     const std::string path = defaults.ConfigFile;
@@ -341,6 +385,7 @@ Installation Installation::Load(std::string_view folder) {
     if (in.bad()) throw ConfigError("No se puede leer \"" + path + "\": " + ErrnoText());
     Installation inst = Parse(text.str(), defaults.Folder, path);
     inst.ConfigFile = path;
+    RefuseReadablePassword(inst, path);
     return inst;
 }
 
@@ -391,22 +436,11 @@ void Installation::MakeCurrent() {
 
 void Installation::Save(std::string_view where) const {
     const std::string path = where.empty() ? ConfigFile : std::string(where);
-    const std::string temp = path + ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) throw ConfigError("No se puede escribir \"" + path + "\": " + ErrnoText());
-        out << ToText();
-        out.flush();
-        if (!out) {
-            const std::string why = ErrnoText();
-            std::remove(temp.c_str());
-            throw ConfigError("No se puede escribir \"" + path + "\": " + why);
-        }
-    }
-    if (std::rename(temp.c_str(), path.c_str()) != 0) {
-        const std::string why = ErrnoText();
-        std::remove(temp.c_str());
-        throw ConfigError("No se puede escribir \"" + path + "\": " + why);
+    // Whole or not at all, keeping the file's mode: a razir.ini made private stays private.
+    try {
+        shell::EscribeArchivoAtomico(path, ToText());
+    } catch (const std::runtime_error& e) {
+        throw ConfigError(e.what());  // names the file and the reason
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/1_text/gcc12_restrict.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -42,6 +43,26 @@ void Sincroniza(const std::filesystem::path& ruta, int flags) {
         throw Falla("No se pudo escribir en disco", ruta, error);
 }
 
+// The new file takes the owner, group and mode of the file it replaces. broke: a table rebuilt
+// by another user changed owner and group, and an output made private came back 0644. Owner
+// and group are kept where the system lets this process give them (as root, or a group it
+// belongs to); the mode always.
+void TomaPermisosDe(const std::filesystem::path& destino, const std::filesystem::path& temporal) {
+    struct stat antes{};
+    // lstat: a link at the name is replaced, and lends nothing (its target may be anyone's).
+    if (::lstat(destino.c_str(), &antes) != 0 || !S_ISREG(antes.st_mode)) return;  // a new file: the umask decides
+    int fd = ::open(temporal.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) throw Falla("No se pudo abrir", temporal, errno);
+    struct stat ahora{};
+    if (::fstat(fd, &ahora) == 0 && (ahora.st_uid != antes.st_uid || ahora.st_gid != antes.st_gid) &&
+        ::fchown(fd, antes.st_uid, antes.st_gid) != 0)
+        (void)!::fchown(fd, static_cast<uid_t>(-1), antes.st_gid);
+    int r = ::fchmod(fd, antes.st_mode & 07777);
+    int error = errno;
+    ::close(fd);
+    if (r != 0) throw Falla("No se pudo dar permisos a", temporal, error);
+}
+
 std::filesystem::path Carpeta(const std::filesystem::path& ruta) {
     auto carpeta = ruta.parent_path();
     return carpeta.empty() ? std::filesystem::path(".") : carpeta;
@@ -59,7 +80,14 @@ ArchivoAtomico::~ArchivoAtomico() {
     }
 }
 
+int ArchivoAtomico::Crea() {
+    int fd = ::open(temporal_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) throw Falla("No se pudo crear", temporal_, errno);
+    return fd;
+}
+
 void ArchivoAtomico::Confirma() {
+    TomaPermisosDe(destino_, temporal_);
     Sincroniza(temporal_, O_RDONLY);
     if (::rename(temporal_.c_str(), destino_.c_str()) != 0)
         throw Falla("No se pudo reemplazar", destino_, errno);
@@ -69,8 +97,7 @@ void ArchivoAtomico::Confirma() {
 
 void EscribeArchivoAtomico(const std::filesystem::path& destino, std::string_view contenido) {
     ArchivoAtomico archivo(destino);
-    int fd = ::open(archivo.Temporal().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) throw Falla("No se pudo crear", archivo.Temporal(), errno);
+    int fd = archivo.Crea();
     const char* p = contenido.data();
     size_t resta = contenido.size();
     while (resta > 0) {

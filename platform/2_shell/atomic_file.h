@@ -21,8 +21,14 @@ public:
 
     const std::filesystem::path& Destino() const { return destino_; }
     const std::filesystem::path& Temporal() const { return temporal_; }
+    // Creates the temporary file, exclusively and without following a link planted at its
+    // name, and returns its descriptor for writing (the caller closes it). Throws
+    // std::runtime_error in Spanish naming the file.
+    int Crea();
 
-    // Syncs the temporary file, renames it over the destination and syncs the folder.
+    // Gives the temporary file the owner, group and mode of the file it replaces (owner and
+    // group where this process may), syncs it, renames it over the destination and syncs the
+    // folder.
     // Throws std::runtime_error naming the file (in Spanish) when any step fails; the
     // destination then keeps its old contents.
     void Confirma();

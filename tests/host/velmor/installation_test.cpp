@@ -2,6 +2,7 @@
 #include "host/velmor/help.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -176,6 +177,47 @@ TEST_F(TempInstallation, UnreadableConfigurationIsAnError) {
     } catch (const ConfigError& e) {
         EXPECT_EQ(std::string(e.what()), "No se puede leer \"" + folder_ + "razir.ini\": no es un archivo");
     }
+}
+
+// broke: a razir.ini holding the central database's password was read whatever its mode,
+// so every user of the machine could read the password.
+TEST_F(TempInstallation, APasswordInAFileOthersCanReadIsRefused) {
+    struct Case { const char* alias; bool password; };
+    const Case cases[] = {
+        {"postgresql:host=db dbname=central user=razir password=secreto", true},
+        {"postgresql:host=db PASSWORD = 'secreto' dbname=central", true},
+        {"postgresql://razir:secreto@db/central", true},
+        {"postgres://db/central?user=razir&password=secreto", true},
+        {"postgresql:host=db dbname=central user=razir", false},
+        {"postgresql://razir@db/central?sslmode=require", false},
+        {"/datos/password=carpeta/", false},
+    };
+    for (const Case& c : cases) {
+        Write(std::string("[Alias]\nRazirWin10=") + c.alias + "\n");
+        for (mode_t mode : {0644, 0640, 0604, 0600, 0400}) {
+            ASSERT_EQ(::chmod((folder_ + "razir.ini").c_str(), mode), 0);
+            const bool refused = c.password && (mode & 077) != 0;
+            try {
+                Installation::Load(folder_);
+                EXPECT_FALSE(refused) << c.alias << " " << std::oct << mode;
+            } catch (const ConfigError& e) {
+                EXPECT_TRUE(refused) << c.alias << " " << std::oct << mode << ": " << e.what();
+                EXPECT_NE(std::string(e.what()).find("otros usuarios pueden leerlo"), std::string::npos) << e.what();
+                EXPECT_NE(std::string(e.what()).find("chmod 600"), std::string::npos) << e.what();
+            }
+        }
+    }
+}
+
+// broke: saving wrote a new file with the default mode, opening a private razir.ini to all.
+TEST_F(TempInstallation, SavingKeepsTheFilesMode) {
+    Write("[Alias]\nRazirWin10=postgresql:host=db dbname=central password=secreto\n");
+    ASSERT_EQ(::chmod((folder_ + "razir.ini").c_str(), 0600), 0);
+    Installation::Load(folder_).Save();
+    struct stat st{};
+    ASSERT_EQ(::stat((folder_ + "razir.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_NO_THROW(Installation::Load(folder_));
 }
 
 TEST_F(TempInstallation, UnknownSectionsAreKeptAndReported) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <stdexcept>
 #include <string>
@@ -68,6 +71,34 @@ TEST_F(AtomicFileTest, AFullDiskKeepsTheOldFileAndSaysWhy) {
 TEST_F(AtomicFileTest, AMissingFolderIsAnErrorNamingIt) {
     EXPECT_THROW(shell::EscribeArchivoAtomico(carpeta_ / "no" / "hay.ini", "x"),
                  std::runtime_error);
+}
+
+// broke: a replaced file came back 0644 with the writer's owner and group: an output made
+// private was readable by all, a table rebuilt by another user changed hands.
+TEST_F(AtomicFileTest, TheReplacementKeepsModeOwnerAndGroup) {
+    const fs::path destino = carpeta_ / "privado.txt";
+    for (mode_t modo : {0600, 0640, 0664}) {
+        { std::ofstream(destino) << "antes"; }
+        ASSERT_EQ(::chmod(destino.c_str(), modo), 0);
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::chown(destino.c_str(), 65534, 65534), 0);
+        }
+        shell::EscribeArchivoAtomico(destino, "después");
+        struct stat st{};
+        ASSERT_EQ(::stat(destino.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, modo);
+        if (::geteuid() == 0) {
+            EXPECT_EQ(st.st_uid, 65534u);
+            EXPECT_EQ(st.st_gid, 65534u);
+        }
+        const fs::path copia = carpeta_ / "copia.txt";
+        { std::ofstream(copia) << "otra"; }
+        ASSERT_EQ(::chmod(copia.c_str(), 0755), 0);
+        shell::CopiaArchivoAtomico(destino, copia);
+        ASSERT_EQ(::stat(copia.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0755u) << "a copy takes the mode of the file it replaces, not its source's";
+        fs::remove(copia);
+    }
 }
 
 }  // namespace
