@@ -7,6 +7,7 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <pango/pangocairo.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <stdexcept>
 
 #include "platform/1_text/system_reason.h"
+#include "platform/2_shell/atomic_file.h"
 
 namespace report {
 namespace {
@@ -225,7 +227,7 @@ int PdfRenderer::Pages() const { return s_->pages; }
 
 PngRenderer::PngRenderer(std::string prefix, double dpi) : prefix_(std::move(prefix)), dpi_(dpi) {}
 
-PngRenderer::~PngRenderer() = default;
+PngRenderer::~PngRenderer() = default;  // pages not renamed into place are removed
 
 void PngRenderer::AddPage(const Page& page) {
     const double scale = dpi_ / 72.0;
@@ -240,11 +242,35 @@ void PngRenderer::AddPage(const Page& page) {
     cairo_destroy(cr);
     char name[32];
     std::snprintf(name, sizeof name, "-%04d.png", page.number);
-    std::string path = prefix_ + name;
-    cairo_status_t st = cairo_surface_write_to_png(surface, path.c_str());
+    const std::string path = prefix_ + name;
+    auto file = std::make_unique<shell::ArchivoAtomico>(path);
+    struct Output {
+        int fd;
+        int error = 0;
+        static cairo_status_t Write(void* closure, const unsigned char* data, unsigned int length) {
+            auto* out = static_cast<Output*>(closure);
+            while (length > 0 && out->error == 0) {
+                ssize_t n = ::write(out->fd, data, length);
+                if (n < 0 && errno == EINTR) continue;
+                if (n < 0) out->error = errno;
+                else data += n, length -= static_cast<unsigned>(n);
+            }
+            return out->error == 0 ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+        }
+    } out{file->Crea()};
+    cairo_status_t st = cairo_surface_write_to_png_stream(surface, &Output::Write, &out);
     cairo_surface_destroy(surface);
-    if (st != CAIRO_STATUS_SUCCESS) throw std::runtime_error("No es posible escribir la imagen \"" + path + "\"");
+    if (::close(out.fd) != 0 && out.error == 0) out.error = errno;
+    if (st != CAIRO_STATUS_SUCCESS || out.error != 0)
+        throw std::runtime_error("No es posible escribir la imagen \"" + path + "\"" +
+                                 (out.error ? ": " + text::MotivoSistema(out.error) : std::string()));
+    pending_.push_back(std::move(file));
     files_.push_back(path);
+}
+
+void PngRenderer::EndDocument() {
+    for (auto& file : pending_) file->Confirma();
+    pending_.clear();
 }
 
 }  // namespace report

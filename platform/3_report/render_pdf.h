@@ -9,6 +9,10 @@
 
 #include "platform/3_report/page.h"
 
+namespace shell {
+class ArchivoAtomico;
+}
+
 namespace report {
 
 class PdfRenderer : public PageSink {
@@ -29,19 +33,25 @@ private:
     std::unique_ptr<State> s_;
 };
 
-// Writes each page as `<prefix>-NNNN.png` at `dpi` dots per inch.
+// Writes each page as `<prefix>-NNNN.png` at `dpi` dots per inch. Each page goes to a
+// temporary file of its own, created exclusively, and all are renamed into place by
+// EndDocument: a run killed half way leaves no half image under a page's name, and a link
+// planted at a page's name is replaced, never followed. Without EndDocument the temporary
+// files are removed.
 class PngRenderer : public PageSink {
 public:
     PngRenderer(std::string prefix, double dpi = 96);
     ~PngRenderer() override;
     void AddPage(const Page& page) override;
-    // Paths written so far.
+    void EndDocument() override;
+    // The pages' paths; they hold the images once EndDocument has returned.
     const std::vector<std::string>& Files() const { return files_; }
 
 private:
     std::string prefix_;
     double dpi_;
     std::vector<std::string> files_;
+    std::vector<std::unique_ptr<shell::ArchivoAtomico>> pending_;
 };
 
 // Sends every page to several sinks (PDF, PNG and text of one preview).
