@@ -2,6 +2,7 @@
 // data folder "datos" with a generated chain, the folder "out" for the ticket printer on a
 // file) and prints a summary.
 // Not here: the generation itself (demo/generator.*).
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <iostream>
@@ -39,6 +40,24 @@ bool HasTables(const fs::path& folder) {
         if (text::SameText(e.path().extension().string(), ".DB")) return true;
     }
     return false;
+}
+
+// What in `dir` belongs to an installation the demo would overwrite: its configuration (whose
+// data folder may be anywhere), its layouts and formats, tables in it or in its "datos".
+// broke: only "datos" was looked at, so an installation keeping its data elsewhere lost its
+// razir.ini and its edited layouts.
+std::vector<std::string> InstallationParts(const fs::path& dir) {
+    std::vector<std::string> parts;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(dir, ec)) {
+        const std::string name = e.path().filename().string();
+        if (text::SameText(name, "razir.ini")) parts.push_back(name);
+        else if (text::SameText(name, "Reportes") || text::SameText(name, "Formatos")) parts.push_back(name + "/");
+    }
+    std::sort(parts.begin(), parts.end());
+    if (HasTables(dir)) parts.push_back("tablas");
+    else if (HasTables(dir / "datos")) parts.push_back("datos/ con tablas");
+    return parts;
 }
 
 void RemoveTables(const fs::path& folder) {
@@ -231,10 +250,12 @@ int RunDemo(const std::vector<std::string>& args) {
         return kExitUsage;
     }
     const fs::path datos = dir / "datos";
-    if (HasTables(datos)) {
+    if (const auto parts = InstallationParts(dir); !parts.empty()) {
         if (!replace) {
-            std::cerr << "razir demo: la carpeta " << datos.string()
-                      << " ya contiene tablas; use --reemplazar para generarlas de nuevo\n";
+            std::string list;
+            for (const auto& p : parts) list += (list.empty() ? "" : ", ") + p;
+            std::cerr << "razir demo: la carpeta " << dir.string() << " ya contiene una instalación (" << list
+                      << "); use --reemplazar para escribir encima la de demostración\n";
             return kExitFailed;
         }
         RemoveTables(datos);

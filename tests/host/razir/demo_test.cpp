@@ -292,4 +292,34 @@ TEST(DemoCommand, WritesAnInstallationAndKeepsExistingData) {
     fs::remove_all(dir);
 }
 
+// broke: only the data folder's tables were looked for, so an installation keeping its data
+// elsewhere had its razir.ini and its edited layouts replaced by the demo's.
+TEST(DemoCommand, RefusesAnyFolderHoldingAnInstallation) {
+    const std::string razir = std::string(RAZIR_BIN_DIR) + "/razir";
+    struct Case { const char* file; const char* what; };
+    const Case cases[] = {
+        {"razir.ini", "razir.ini"},
+        {"Reportes/RTiendas.QR2", "Reportes/"},
+        {"formatos/Ticket40.nta", "formatos/"},
+        {"CatInven.DB", "tablas"},
+        {"datos/Tiendas.db", "datos/ con tablas"},
+    };
+    for (const Case& c : cases) {
+        const fs::path dir = TempDir("ocupada");
+        fs::create_directories((dir / c.file).parent_path());
+        { std::ofstream(dir / c.file) << "[Datos]\nDirDatos=/otra/carpeta/\n"; }
+        const std::string out = (dir.parent_path() / (dir.filename().string() + ".txt")).string();
+        const int code = std::system((razir + " demo " + dir.string() + " --stores 1 --registers 1 --days 1 --products 20" +
+                                      " --solo-datos > " + out + " 2>&1").c_str());
+        const std::string said = Bytes(out);
+        EXPECT_NE(code, 0) << c.file;
+        EXPECT_NE(said.find(c.what), std::string::npos) << said;
+        EXPECT_NE(said.find("--reemplazar"), std::string::npos) << said;
+        EXPECT_EQ(Bytes(dir / c.file), "[Datos]\nDirDatos=/otra/carpeta/\n") << c.file << " untouched";
+        EXPECT_FALSE(fs::exists(dir / "out")) << c.file;
+        fs::remove(out);
+        fs::remove_all(dir);
+    }
+}
+
 }  // namespace
