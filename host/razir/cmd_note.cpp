@@ -1,14 +1,13 @@
 // razir note: prints the demo sale through a note format to a file, a printer device or a port
 // of the installation, and writes the note as readable text. Port names, the printer's code
 // page, the regional settings and "datosnota" come from the installation.
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <stdexcept>
 
 #include "host/razir/commands.h"
@@ -18,6 +17,7 @@
 #include "host/velmor/session.h"
 #include "notes/demo.h"
 #include "notes/report.h"
+#include "platform/2_shell/atomic_file.h"
 #include "platform/2_shell/folders.h"
 
 namespace razir {
@@ -62,6 +62,30 @@ std::string FormatPath(const std::string& name) {
     const std::string p = shell::TempFolder() + "razir_" + name + "_" + std::to_string(::getpid());
     std::ofstream(p, std::ios::binary) << notix::EscribirFormato(f);
     return p;
+}
+
+// Whether `path` is a file to be written whole once the ticket is done (true), or a device or
+// pipe written as it is (false). A folder, or a file in a folder that does not exist, is
+// refused before anything is printed. broke: "--text" to a folder or a missing folder ended
+// well with nothing written.
+bool EsArchivo(const std::string& path, const char* opcion) {
+    std::error_code ec;
+    const fs::file_status st = fs::status(path, ec);
+    if (fs::is_directory(st))
+        throw std::runtime_error(std::string(opcion) + " \"" + path + "\" es una carpeta; se necesita un archivo");
+    if (fs::exists(st)) return fs::is_regular_file(st);
+    const fs::path carpeta = fs::path(path).parent_path();
+    if (!carpeta.empty() && !fs::is_directory(carpeta, ec))
+        throw std::runtime_error(std::string(opcion) + " \"" + path + "\": no existe la carpeta \"" +
+                                 carpeta.string() + "\"");
+    return !path.starts_with("/dev/");
+}
+
+void EscribeEnDispositivo(const std::string& path, const std::string& bytes) {
+    std::ofstream f(path, std::ios::binary);
+    f << bytes;
+    f.flush();
+    if (!f) throw std::runtime_error("Error al escribir \"" + path + "\"");
 }
 
 }  // namespace
@@ -133,6 +157,11 @@ int RunNote(const std::vector<std::string>& args) {
         }
     }
     if (espacio >= 0) reporte.EspacioEntreNotas = espacio;
+    // A file is printed to a temporary file beside it and put in its place only when the
+    // whole ticket is there. broke: the file was emptied first, and a damaged or missing
+    // format left it empty.
+    std::optional<shell::ArchivoAtomico> salida;
+    const bool textoAArchivo = opt.count("text") && EsArchivo(opt["text"], "--text");
     notix::TPuerto kind;
     std::string number;
     if (PortName(out, kind, number)) {
@@ -143,9 +172,12 @@ int RunNote(const std::vector<std::string>& args) {
         portMap["COM1"] = out;
     } else {
         reporte.Puerto = notix::PARALELO;
-        portMap["LPT1"] = out;
-        struct stat st{};
-        if (::stat(out.c_str(), &st) == 0 && S_ISREG(st.st_mode)) fs::resize_file(out, 0);
+        if (EsArchivo(out, "--out")) {
+            salida.emplace(out);
+            portMap["LPT1"] = salida->Temporal().string();
+        } else {
+            portMap["LPT1"] = out;
+        }
     }
     reporte.SetMapaDePuertos(portMap);
     std::string format = FormatPath(opt["format"]);
@@ -159,10 +191,14 @@ int RunNote(const std::vector<std::string>& args) {
     reporte.OnLinea = [&](const std::string& l) { text += l + "\n"; };
     datos.ImprimirNota();
 
-    if (opt.count("text"))
-        std::ofstream(opt["text"], std::ios::binary) << text;
-    else
-        std::cout << text;
+    if (!opt.count("text")) std::cout << text;
+    else if (textoAArchivo) shell::EscribeArchivoAtomico(opt["text"], text);
+    else EscribeEnDispositivo(opt["text"], text);
+    if (salida) {
+        // The port wrote nothing when the ticket had no bytes: the file is still made, empty.
+        if (!fs::exists(salida->Temporal())) shell::EscribeArchivoAtomico(out, "");
+        else salida->Confirma();
+    }
     return kExitDone;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "tests/file_size_limit.h"
 #include "tests/notes/note_printer.h"
 
 namespace notix {
@@ -48,6 +49,55 @@ TEST(RazirNote, BadUsageAndMissingPrintersFail) {
     EXPECT_EQ(WEXITSTATUS(std::system(
                   (razir + " --format Ticket40 --out /dev/razir-missing-tty 2>/dev/null").c_str())),
               1);
+}
+
+// Every failure ends in exit 1 with a reason, and the files named keep what they held.
+TEST(RazirNote, FailuresLeaveThePreviousFilesAndSaySo) {
+    const fs::path home = Temp("home"), work = Temp("trabajo");
+    fs::create_directories(home);
+    fs::create_directories(work / "carpeta");
+    Spit(work / "danado.nta", "TPF0\x07no es un formato");
+    const std::string out = (work / "ticket.prn").string(), text = (work / "ticket.txt").string();
+    struct Case { std::string args, said, why; rlim_t limit = RLIM_INFINITY; };
+    const Case cases[] = {
+        {"--format " + (work / "danado.nta").string() + " --out " + out + " --text " + text, "",
+         "a damaged format emptied --out before it was read"},
+        {"--format " + (work / "falta.nta").string() + " --out " + out + " --text " + text, "",
+         "a missing format emptied --out"},
+        {"--format Ticket40 --out " + out + " --text " + (work / "carpeta").string(), "es una carpeta",
+         "--text to a folder ended well with nothing written"},
+        {"--format Ticket40 --out " + out + " --text " + (work / "no" / "hay.txt").string(), "no existe la carpeta",
+         "--text into a missing folder ended well"},
+        {"--format Ticket40 --out " + (work / "carpeta").string() + " --text " + text, "es una carpeta",
+         "--out naming a folder"},
+        {"--format " + std::string(RAZIR_SOURCE_DIR) + "/formats/Ticket40.nta --out /dev/null --text " + text, "disco",
+         "--text on a full disk (a 512-byte file-size limit) ended well with the text cut", 512},
+    };
+    for (const Case& c : cases) {
+        Spit(out, "nota anterior");
+        Spit(text, "texto anterior");
+        const fs::path said = work / "dijo.txt";
+        const std::string cmd = "RAZIR_HOME=" + home.string() + " sh -c 'exec " + std::string(RAZIR_BIN_DIR) +
+                                "/razir note " + c.args + "' > " + said.string() + " 2>&1";
+        int status = 0;
+        if (c.limit == RLIM_INFINITY) {
+            status = std::system(cmd.c_str());
+        } else {
+            tests::FileSizeLimit full(c.limit);
+            status = std::system(cmd.c_str());
+        }
+        SCOPED_TRACE(c.why + ": " + Slurp(said));
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_NE(Slurp(said).find(c.said), std::string::npos);
+        EXPECT_NE(Slurp(said).find("razir note: "), std::string::npos);
+        EXPECT_EQ(Slurp(out), "nota anterior");
+        EXPECT_EQ(Slurp(text), "texto anterior");
+        for (const auto& e : fs::directory_iterator(work))
+            EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+    }
+    fs::remove_all(work);
+    fs::remove_all(home);
 }
 
 }  // namespace
