@@ -11,12 +11,14 @@
 #include <memory>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "host/razir/commands.h"
 #include "host/razir/options.h"
 #include "platform/2_db/names.h"
 #include "platform/2_shell/folders.h"
+#include "tablemaint/engine/busy.h"
 #include "tablemaint/engine/dictionary.h"
 #include "tablemaint/engine/table_file.h"
 #include "tablemaint/engine/verify.h"
@@ -139,18 +141,45 @@ int Create(std::vector<std::string> args) {
             return kExitFailed;
         }
     }
+    // The tables to start again, in the dictionary's order.
+    std::vector<std::pair<std::string, int>> replace;
+    for (const auto& t : d.tablas)
+        if (t.Calculado == "N" && !t.Nombre.empty() && db::TableFileExists(data, tablemaint::NombreArchivo(t)))
+            replace.emplace_back(TableFileName(data, tablemaint::NombreArchivo(t)), t.Numero);
+    auto join = [](const std::vector<std::string>& names) {
+        std::string out;
+        for (const auto& n : names) out += (out.empty() ? "" : ", ") + std::filesystem::path(n).filename().string();
+        return out;
+    };
+    // Every table must be free before the first is touched. broke: with one table held by
+    // another program the run stopped half way, after emptying and backing up the tables
+    // before it, and did not say which.
+    std::vector<std::string> held;
+    for (const auto& [name, numero] : replace)
+        if (tablemaint::ArchivoOcupado(Slash(data) + name)) held.push_back(name);
+    if (!held.empty()) {
+        std::cerr << "razir tables: no se reinicializó ninguna tabla: otro programa está usando " << join(held) << "\n";
+        return kExitFailed;
+    }
+    if (!replace.empty() && ::access(data.c_str(), W_OK) != 0) {
+        std::cerr << "razir tables: no se reinicializó ninguna tabla: no hay permiso para escribir en " << data << "\n";
+        return kExitFailed;
+    }
     Engine e;
     if (!Open(e, data, dic)) return kExitFailed;
     // The user chose to start the existing tables again: each is backed up by CreaTbl first
-    // (CreaBD itself leaves existing tables alone).
-    for (const auto& t : d.tablas) {
-        if (t.Calculado != "N" || t.Nombre.empty() || !db::TableFileExists(data, tablemaint::NombreArchivo(t)))
-            continue;
-        const std::string name = TableFileName(data, tablemaint::NombreArchivo(t));
-        if (e.obj->CreaTbl(name.c_str(), t.Numero) != 0) {
-            std::cerr << "razir tables: No se pudo crear \"" << name << "\": " << e.obj->UltimoError() << "\n";
-            return kExitFailed;
-        }
+    // (CreaBD itself leaves existing tables alone). A table taken by another program since
+    // the check above stops the run, saying which tables were started again and which not.
+    for (std::size_t k = 0; k < replace.size(); ++k) {
+        const auto& [name, numero] = replace[k];
+        if (e.obj->CreaTbl(name.c_str(), numero) == 0) continue;
+        std::cerr << "razir tables: No se pudo crear \"" << name << "\": " << e.obj->UltimoError() << "\n";
+        std::vector<std::string> done, left;
+        for (std::size_t j = 0; j < replace.size(); ++j) (j < k ? done : left).push_back(replace[j].first);
+        std::cerr << "razir tables: se reinicializaron " << done.size() << " tablas (respaldadas como ~NOMBRE)"
+                  << (done.empty() ? "" : ": " + join(done)) << "; no se reinicializaron " << left.size() << ": "
+                  << join(left) << "\n";
+        return kExitFailed;
     }
     e.obj->AsociaTabla(true);
     int r = e.obj->CreaBD();

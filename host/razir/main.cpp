@@ -1,6 +1,7 @@
 // The razir program: one command line over the whole back office. Each command lives in its
 // own file and is listed once in kCommands below.
 // Exit codes: 0 done, 1 the work failed (reason on standard error), 2 bad usage.
+#include <csignal>
 #include <cstring>
 #include <iostream>
 #include <string_view>
@@ -49,6 +50,9 @@ int Help(const std::vector<std::string>&) {
 
 int main(int argc, char** argv) {
     using namespace razir;
+    // Under a file-size limit (ulimit -f) a write past it would end the program by SIGXFSZ
+    // with nothing said; ignored, the write fails with EFBIG and is told like a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
     if (argc < 2) {
         Help({});
         return kExitUsage;

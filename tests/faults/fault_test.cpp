@@ -162,7 +162,9 @@ TEST_F(Carpeta, FullDiskLeavesTheTableWholeWithASpanishMessage) {
     for (const auto& c : cases) {
         fs::remove(base_ + "/motor.ini");
         Salida s = Razir(c.args, [&] {
-            signal(SIGXFSZ, SIG_IGN);
+            // As a shell's "ulimit -f" leaves it: the signal at its default, which ends the
+            // process. broke: razir died by SIGXFSZ with nothing said instead of reporting.
+            signal(SIGXFSZ, SIG_DFL);
             rlimit r{c.limit, c.limit};
             setrlimit(RLIMIT_FSIZE, &r);
         });
@@ -194,6 +196,25 @@ TEST_F(Carpeta, ATableHeldByAnotherProgramIsLeftAlone) {
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_EQ(Rows(), 3000);
+}
+
+// broke: with a late table held, --reinicializar emptied and backed up every table before it,
+// then stopped without saying which.
+TEST_F(Carpeta, ReinitialisingChecksEveryTableBeforeTheFirst) {
+    const std::string held = dir_ + "FecEst.db";
+    ASSERT_TRUE(fs::exists(held));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(held.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Salida s = Razir({"tables", "create", dir_, "--reinicializar"});
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(s.codigo, 1) << s.texto;
+    EXPECT_NE(s.texto.find("no se reinicializó ninguna tabla"), std::string::npos) << s.texto;
+    EXPECT_NE(s.texto.find("FecEst.db"), std::string::npos) << s.texto;
+    EXPECT_EQ(Rows(), 3000);
+    for (const auto& e : fs::directory_iterator(dir_))
+        EXPECT_NE(e.path().filename().string()[0], '~') << "nothing was backed up: " << e.path();
 }
 
 // As root, permissions do not stop writes: the program runs as "nobody", as a clerk would.
