@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -215,6 +216,25 @@ TEST_F(Carpeta, ReinitialisingChecksEveryTableBeforeTheFirst) {
     EXPECT_EQ(Rows(), 3000);
     for (const auto& e : fs::directory_iterator(dir_))
         EXPECT_NE(e.path().filename().string()[0], '~') << "nothing was backed up: " << e.path();
+}
+
+// broke: a rebuilt table came back 0644 and owned by whoever ran the rebuild.
+TEST_F(Carpeta, ARebuiltTableKeepsItsModeOwnerAndGroup) {
+    ASSERT_EQ(chmod(cat().c_str(), 0640), 0);
+    const bool root = geteuid() == 0;  // only root can give the file to another user
+    if (root) {
+        ASSERT_EQ(chown(cat().c_str(), 65534, 65534), 0);
+    }
+    Salida s = Razir({"tables", "rebuild", dir_, "CatInven"});
+    EXPECT_EQ(s.codigo, 0) << s.texto;
+    struct stat st {};
+    ASSERT_EQ(stat(cat().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    if (root) {
+        EXPECT_EQ(st.st_uid, 65534u);
+        EXPECT_EQ(st.st_gid, 65534u);
+    }
+    EXPECT_EQ(Rows(), 3000);
 }
 
 // As root, permissions do not stop writes: the program runs as "nobody", as a clerk would.
