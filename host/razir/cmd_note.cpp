@@ -1,6 +1,8 @@
 // razir note: prints the demo sale through a note format to a file, a printer device or a port
 // of the installation, and writes the note as readable text. Port names, the printer's code
 // page, the regional settings and "datosnota" come from the installation.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
@@ -19,6 +21,7 @@
 #include "notes/report.h"
 #include "platform/2_shell/atomic_file.h"
 #include "platform/2_shell/folders.h"
+#include "platform/2_shell/private_folder.h"
 
 namespace razir {
 namespace {
@@ -59,8 +62,12 @@ std::string FormatPath(const std::string& name) {
         f = notix::FormatoNota80();
     else
         return name;  // CargarFormato reports it missing
-    const std::string p = shell::TempFolder() + "razir_" + name + "_" + std::to_string(::getpid());
-    std::ofstream(p, std::ios::binary) << notix::EscribirFormato(f);
+    std::string p;
+    const int fd = shell::CreaArchivoTemporal("formato-", ".nta", p);
+    const std::string bytes = notix::EscribirFormato(f);
+    const bool escrito = ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+    ::close(fd);
+    if (!escrito) throw std::runtime_error("No es posible escribir el formato " + name + " en " + p);
     return p;
 }
 

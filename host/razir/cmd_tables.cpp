@@ -18,6 +18,7 @@
 #include "host/razir/options.h"
 #include "platform/2_db/names.h"
 #include "platform/2_shell/folders.h"
+#include "platform/2_shell/private_folder.h"
 #include "tablemaint/engine/busy.h"
 #include "tablemaint/engine/dictionary.h"
 #include "tablemaint/engine/table_file.h"
@@ -87,6 +88,7 @@ std::vector<std::string> DictionaryFiles(const std::string& data, const tablemai
 // Opens the engine on the data folder and its dictionary; false (message given) when they are missing.
 bool Open(Engine& e, const std::string& data, const std::string& dicFolder) {
     if (!DataFolder(data)) return false;
+    shell::LimpiaRestosDeDatos(data);  // what killed rebuilds left beside the tables
     const std::string tablas = Slash(dicFolder) + kTablasDic, campos = Slash(dicFolder) + kCamposDic;
     e.obj = CreaVlmCtlArch();
     if (!e.obj) {
@@ -231,7 +233,7 @@ int Verify(const std::vector<std::string>& args, bool progreso) {
             return kExitFailed;
         }
     }
-    const std::string errTable = shell::TempFolder() + "VLMVERIF.DB";
+    const std::string errTable = shell::RutaPrivada("VLMVERIF.DB");
     int worst = kExitDone;
     Progreso linea(progreso);
     std::size_t done = 0;
@@ -264,7 +266,7 @@ int Rebuild(const std::vector<std::string>& args, bool progreso) {
     Engine e;
     if (!Open(e, data, data)) return kExitFailed;
     const std::string name = TableFileName(data, args[1]);
-    const std::string err = shell::TempFolder() + "VLMVERIF.DB";
+    const std::string err = shell::RutaPrivada("VLMVERIF.DB");
     // The engine never overwrites these: it numbers the backup and names the side tables
     // after the table (the names it used come back in the summary).
     const std::string backup = data + "~" + name, problem = data + "VLMPRBLM.DB", keys = data + "VLMKEYVL.DB";

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/razir/commands.h"
+#include "platform/2_shell/private_folder.h"
 
 namespace razir {
 namespace {
@@ -61,6 +62,8 @@ int main(int argc, char** argv) {
     if (name == "--help" || name == "-h") name = "help";
     if (name == "--version") name = "version";
     std::vector<std::string> args(argv + 2, argv + argc);
+    // What killed runs of this user left in the temporary folder goes when a run starts.
+    shell::LimpiaRestosTemporales();
     for (const auto& c : kCommands) {
         if (c.name == name) {
             try {

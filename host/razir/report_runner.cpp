@@ -2,6 +2,8 @@
 // and collects what the preview produced.
 #include "host/razir/report_runner.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -9,6 +11,7 @@
 #include "host/razir/gui/report_menu.h"
 #include "platform/4_adapters/report/preview.h"
 #include "platform/2_shell/folders.h"
+#include "platform/2_shell/private_folder.h"
 #include "platform/1_text/fold.h"
 
 namespace razir {
@@ -39,7 +42,9 @@ public:
         report::PreviewTarget t;
         t.wantText = ext_ == ".txt";
         t.wantRows = ext_ == ".xlsx" || ext_ == ".csv";
-        t.pdfPath = shell::TempFolder() + name + "-" + std::to_string(::getpid()) + ".pdf";
+        // A name of its own in the run's private folder: nobody can plant a link at it.
+        const int fd = shell::CreaArchivoTemporal(name + "-", ".pdf", t.pdfPath);
+        ::close(fd);
         temporary_.push_back(t.pdfPath);
         if (ext_ == ".png") t.pngPrefix = (out.parent_path() / out.stem()).string();
         return t;
@@ -110,7 +115,7 @@ ReportOutcome RunReport(const ReportRun& run) {
 
     std::shared_ptr<report::PreviewSink> sink;
     if (!run.out.empty()) sink = std::make_shared<RunSink>(run.out, outcome);
-    else sink = std::make_shared<report::FolderPreviewSink>(shell::TempFolder());
+    else sink = std::make_shared<report::FolderPreviewSink>(shell::CarpetaPrivada());
     report::SetPreviewSink(sink);
     // Direct mode prints at once: with --out the print is what the file gets.
     report::SetPrintCapture(run.direct && !run.out.empty());

@@ -4,6 +4,8 @@
 #include "platform/2_db/error.h"
 #include "platform/2_db/session.h"
 #include "platform/2_db/table.h"
+#include "platform/2_db/temptable.h"
+#include "platform/2_shell/private_folder.h"
 #include "platform/2_vcl/application.h"
 
 namespace velmor {
@@ -11,7 +13,14 @@ namespace velmor {
 void OpenSession(Installation& inst) {
     inst.MakeCurrent();
     vcl::Application->SetExeName(inst.Folder + "razir");
-    for (const auto& [alias, folder] : inst.Aliases) db::RegisterAlias(alias, folder);
+    for (const auto& [alias, folder] : inst.Aliases) {
+        db::RegisterAlias(alias, folder);
+        // What killed runs left beside the tables goes when a run starts.
+        if (!db::IsConnectionString(folder)) {
+            shell::LimpiaRestosDeDatos(folder);
+            db::RemoveDeadTempTables(folder);
+        }
+    }
     db::TSession::Default().NetFileDir = inst.NetFolder();
     inst.Config.SetStoreLookup([](std::string_view store) -> std::optional<std::string> {
         try {

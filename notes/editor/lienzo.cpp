@@ -14,6 +14,7 @@
 #include "notes/editor/archivo.h"
 #include "notes/report.h"
 #include "platform/1_text/utf8.h"
+#include "platform/2_shell/private_folder.h"
 
 namespace notix::editor {
 
@@ -170,8 +171,7 @@ void DibujarElemento(const TElemento& e, std::vector<TTrazo>& out) {
 
 fs::path Temporal(const char* que) {
     static unsigned n = 0;
-    return fs::temp_directory_path() /
-           ("razir_muestra_" + std::to_string(::getpid()) + "_" + std::to_string(++n) + que);
+    return shell::RutaPrivada("muestra-" + std::to_string(++n) + que);
 }
 
 }  // namespace

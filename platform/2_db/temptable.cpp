@@ -1,15 +1,84 @@
 // First-free-name claiming of temporary tables and their deletion.
 #include "platform/2_db/temptable.h"
 
+#include <dirent.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdint>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/2_db/error.h"
 #include "platform/2_db/names.h"
 #include "platform/2_db/pg_internal.h"
 #include "platform/2_db/session.h"
+#include "platform/2_db/sqlite_internal.h"
 #include "platform/2_db/table.h"
 
 namespace db {
+namespace {
+
+// SQLite's header: user_version at byte 60, application_id at byte 68, both big-endian.
+constexpr std::uint32_t kTempTableMark = 0x525A5454;  // "RZTT"
+constexpr int kUnchangedMinutes = 10;
+
+// Marks a new temporary table file as this process's (see RemoveDeadTempTables).
+void MarkOwner(const std::string& path, const std::string& name) {
+    detail::Connection conn(path, false, 3000, name);
+    conn.Exec("PRAGMA application_id = " + std::to_string(static_cast<std::int32_t>(kTempTableMark)) +
+              "; PRAGMA user_version = " + std::to_string(::getpid()));
+}
+
+std::uint32_t BigEndian(const unsigned char* p) {
+    return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) | p[3];
+}
+
+// Letters, then digits, then ".DB": the names temporary tables take ("tblTemp2.DB"); per-day
+// files (letters and digits mixed) and most tables are never opened.
+bool TempTableShape(const std::string& name) {
+    const auto dot = name.rfind('.');
+    if (dot == std::string::npos || FoldName(name.substr(dot)) != ".db") return false;
+    size_t k = 0;
+    while (k < dot && std::isalpha(static_cast<unsigned char>(name[k]))) ++k;
+    if (k == 0) return false;
+    while (k < dot && std::isdigit(static_cast<unsigned char>(name[k]))) ++k;
+    return k == dot;
+}
+
+}  // namespace
+
+int RemoveDeadTempTables(const std::string& folder) {
+    DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!d) return 0;
+    const std::string dir = folder.empty() || folder.back() == '/' ? folder : folder + "/";
+    const time_t limit = ::time(nullptr) - kUnchangedMinutes * 60;
+    int removed = 0;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string name = e->d_name;
+        if (!TempTableShape(name)) continue;
+        const std::string path = dir + name;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid() || st.st_mtime > limit)
+            continue;
+        unsigned char header[72] = {};
+        std::ifstream in(path, std::ios::binary);
+        if (!in.read(reinterpret_cast<char*>(header), sizeof header)) continue;
+        if (BigEndian(header + 68) != kTempTableMark) continue;
+        const pid_t owner = static_cast<pid_t>(BigEndian(header + 60));
+        if (owner <= 0 || owner == ::getpid() || ::kill(owner, 0) == 0 || errno != ESRCH) continue;
+        in.close();
+        std::error_code ec;
+        std::filesystem::remove(path + "-journal", ec);
+        if (std::filesystem::remove(path, ec)) ++removed;
+    }
+    ::closedir(d);
+    return removed;
+}
 
 TTempTable::~TTempTable() {
     try {
@@ -71,7 +140,9 @@ std::unique_ptr<TTempTable> CreateTempTable(const std::string& database, const s
             if (std::filesystem::exists(path, ec)) continue;  // another station won the name
             throw;
         }
-        return std::make_unique<TTempTable>(path, name);
+        auto table = std::make_unique<TTempTable>(path, name);  // removed again if marking fails
+        MarkOwner(path, name);
+        return table;
     }
     throw EDatabaseError("No se pudo crear una tabla temporal " + base + " en " + folder);
 }

@@ -39,6 +39,14 @@ std::unique_ptr<TTempTable> CreateTempTable(const std::string& database, const s
                                             const std::vector<FieldDef>& fieldDefs, int startAt = 0,
                                             const std::vector<IndexDef>& indexDefs = {});
 
+// Removes the temporary tables (in the data folder `folder`) that runs of this machine left
+// when they were killed: a temporary table file carries its maker's process id in its header
+// (SQLite's user_version, under an application_id of its own); one whose process is gone and
+// that has not changed for 10 minutes (the folder may be shared by stations whose processes
+// this machine cannot see, and a live owner writes its table within seconds) is removed with
+// its journal. Any other file is left alone. Returns how many were removed.
+int RemoveDeadTempTables(const std::string& folder);
+
 // What a dialog holds: its temporary tables, deleted with it (or on DeleteAll, after printing).
 class TTempTableOwner {
 public:

@@ -9,6 +9,9 @@
 #include <pango/pangocairo.h>
 #include <unistd.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -177,7 +180,11 @@ struct PdfRenderer::State {
 
 PdfRenderer::PdfRenderer(const std::string& path, std::string title) : s_(std::make_unique<State>()) {
     s_->path = path;
-    s_->file = std::fopen(path.c_str(), "wb");
+    // Only the run's own temporary files are drawn here: a link at the name is never
+    // followed, and the pages are for this user alone.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    s_->file = fd < 0 ? nullptr : ::fdopen(fd, "wb");
+    if (fd >= 0 && !s_->file) ::close(fd);
     if (!s_->file) throw std::runtime_error("No es posible crear el archivo \"" + path + "\": " + text::MotivoSistema(errno));
     s_->surface = cairo_pdf_surface_create_for_stream(&State::Write, s_.get(), 595, 842);
     if (cairo_surface_status(s_->surface) != CAIRO_STATUS_SUCCESS) {

@@ -2,11 +2,14 @@
 // a length and bytes, one tag byte per element.
 #include "platform/3_report/spool.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <stdexcept>
 #include <string>
 
 #include "platform/1_text/system_reason.h"
+#include "platform/2_shell/private_folder.h"
 
 namespace report {
 namespace {
@@ -72,7 +75,18 @@ void ReplaceAll(std::string& s, const std::string& what, const std::string& with
 
 }  // namespace
 
-PageSpool::PageSpool() : file_(std::tmpfile()) {
+// A file of the run's private folder, unlinked at once: it goes with its last descriptor,
+// whatever ends the run.
+std::FILE* SpoolFile() {
+    std::string ruta;
+    const int fd = shell::CreaArchivoTemporal("paginas-", ".spool", ruta);
+    ::unlink(ruta.c_str());
+    std::FILE* f = ::fdopen(fd, "w+b");
+    if (!f) ::close(fd);
+    return f;
+}
+
+PageSpool::PageSpool() : file_(SpoolFile()) {
     if (!file_) throw std::runtime_error("No es posible crear el archivo temporal de páginas");
 }
 

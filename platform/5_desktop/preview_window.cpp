@@ -31,6 +31,7 @@
 #include "platform/4_adapters/report/printer_setup.h"
 #include "platform/3_report/printers.h"
 #include "platform/2_shell/folders.h"
+#include "platform/2_shell/private_folder.h"
 #include "platform/2_vcl/dialogs.h"
 
 namespace vcl::qt {
@@ -39,15 +40,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kFolderPrefix = "razir-vista-";
+constexpr const char* kFolderName = "vista-escritorio";
 
 // Each preview in a folder of its own: a preview still open keeps its pages while the next
 // one is drawn.
 class DesktopPreviewSink : public report::PreviewSink {
 public:
     report::PreviewTarget Target(const std::string& reportName) override {
-        const fs::path folder = fs::path(shell::TempFolder()) /
-                                (kFolderPrefix + std::to_string(getpid())) / std::to_string(++count_);
+        const fs::path folder = fs::path(shell::RutaPrivada(kFolderName)) / std::to_string(++count_);
         fs::create_directories(folder);
         report::PreviewTarget t;
         t.pdfPath = (folder / (reportName + ".pdf")).string();
@@ -80,7 +80,7 @@ public:
         // The pages go with the window; a PDF the user saved was copied elsewhere.
         const fs::path folder = fs::path(preview_.Document().pdfPath).parent_path();
         std::error_code ec;
-        if (folder.parent_path().filename().string().rfind(kFolderPrefix, 0) == 0) fs::remove_all(folder, ec);
+        if (folder.parent_path().filename() == kFolderName) fs::remove_all(folder, ec);
     }
 
     void Build() override {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/2_shell/folders.h"
+#include "platform/2_shell/private_folder.h"
 #include "platform/2_vcl/application.h"
 #include "platform/2_vcl/dialogs.h"
 #include "tablemaint/component/infoav.h"
@@ -17,7 +18,7 @@
 #include "tablemaint/engine/vlmctlarch.h"
 
 namespace tablemaint {
-std::string CarpetaTemporal() { return shell::TempFolder(); }
+std::string CarpetaTemporal() { return shell::CarpetaPrivada(); }
 
 TVlmContArch::TVlmContArch(vcl::TComponent* AOwner, VlmCtlArch* engine) : vcl::TForm(AOwner), engine_(engine) {
     using namespace vcl;
@@ -376,11 +377,13 @@ void TVlmContArch::Recuperar(vcl::TObject*) {
     vcl::Screen->SetCursor(vcl::crHourGlass);
     Estado("");
     MemoResult->Lines().Clear();
-    const std::string t = CarpetaTemporal();
-    const std::string table = sgInfo->Cells(5, 1) + rec->name;
+    // The backup and the set-aside rows are the user's: beside the table, as the command line
+    // keeps them, not in the run's temporary folder, which goes at exit.
+    const std::string carpeta = sgInfo->Cells(5, 1);
+    const std::string table = carpeta + rec->name;
     try {
-        const std::string backup = t + "~" + rec->name, err = t + "VLMVERIF.db", problem = t + "VLMPRBLM.db",
-                          keys = t + "VLMKEYVL.db";
+        const std::string backup = carpeta + "~" + rec->name, err = CarpetaTemporal() + "VLMVERIF.db",
+                          problem = carpeta + "VLMPRBLM.db", keys = carpeta + "VLMKEYVL.db";
         int r = engine_->RecuperaTbl(table.c_str(), err.c_str(), backup.c_str(), problem.c_str(), keys.c_str(), "");
         Muestra(TextoRecuperacion(r, table, engine_->UltimaRecuperacion(), problem, keys));
     } catch (...) {

@@ -123,7 +123,9 @@ private:
     bool mostrandoConfig_ = false;
 };
 
-// The system's temporary folder, with a trailing "/".
+// The run's private temporary folder (shell::CarpetaPrivada), with a trailing "/": the
+// results table of a verification is this run's alone, so two stations verifying at once
+// never write or read each other's findings.
 std::string CarpetaTemporal();
 
 }  // namespace tablemaint

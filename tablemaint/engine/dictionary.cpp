@@ -3,6 +3,7 @@
 #include "tablemaint/engine/dictionary.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -258,7 +259,9 @@ namespace {
 
 bool WriteTable(const std::string& path, const db::TableDef& def,
                 const std::vector<std::vector<std::string>>& rows, std::string* error) {
-    const std::string tmp = path + ".vlmnuevo";
+    // The process id in the name: a dead writer's file is told from a live one's and removed
+    // (shell::LimpiaRestosDeDatos).
+    const std::string tmp = path + "." + std::to_string(::getpid()) + ".vlmnuevo";
     std::remove(tmp.c_str());
     {
         auto con = Connection::Open(tmp, true, error);

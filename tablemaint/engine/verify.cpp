@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -244,7 +245,7 @@ db::TableDef DefinicionTablaErrores(const std::string& nombre) {
 bool EscribeTablaErrores(const std::string& errTable, const std::string& tablePath,
                          const std::vector<ErrorVerificacion>& errores, std::string* error) {
     const std::string target = ResolvePath(errTable);
-    const std::string tmp = target + ".vlmnuevo";
+    const std::string tmp = target + "." + std::to_string(::getpid()) + ".vlmnuevo";
     std::remove(tmp.c_str());
     {
         auto con = Connection::Open(tmp, true, error);

@@ -10,6 +10,7 @@
 #include "platform/3_report/render_xlsx.h"
 #include "platform/2_shell/atomic_file.h"
 #include "platform/2_shell/folders.h"
+#include "platform/2_shell/private_folder.h"
 #include "platform/1_text/fold.h"
 #include "platform/2_vcl/application.h"
 
@@ -47,8 +48,7 @@ void SetPreviewSink(std::shared_ptr<PreviewSink> sink) { SinkSlot() = std::move(
 PreviewSink& CurrentPreviewSink() {
     auto& slot = SinkSlot();
     if (!slot) {
-        slot = std::make_shared<FolderPreviewSink>(shell::TempFolder() + "razir-preview-" +
-                                                   std::to_string(getpid()));
+        slot = std::make_shared<FolderPreviewSink>(shell::RutaPrivada("vista"));
     }
     return *slot;
 }

@@ -14,6 +14,7 @@
 #include "platform/3_report/render_pdf.h"
 #include "platform/3_report/render_text.h"
 #include "platform/2_shell/folders.h"
+#include "platform/2_shell/private_folder.h"
 #include "platform/1_text/datetime.h"
 
 #include <chrono>
@@ -100,9 +101,9 @@ void PrintPages(const std::function<void(PageSink&)>& produce, const PrinterSett
                 const std::string& title, const std::string& defaultFile) {
     CheckPageRange(settings);
     namespace fs = std::filesystem;
-    static int serial = 0;
-    fs::path tmp = shell::TempFolder() +
-                   ("razir-print-" + std::to_string(getpid()) + "-" + std::to_string(++serial) + ".pdf");
+    std::string nombre;
+    ::close(shell::CreaArchivoTemporal("imprimir-", ".pdf", nombre));
+    fs::path tmp = nombre;
     std::error_code ec;
     try {
         int kept = 0;
