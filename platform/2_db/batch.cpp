@@ -5,10 +5,12 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
@@ -16,6 +18,7 @@
 #include "platform/2_db/field.h"
 #include "platform/2_db/names.h"
 #include "platform/2_db/pg_internal.h"
+#include "platform/2_db/run_tables.h"
 #include "platform/2_db/session.h"
 #include "platform/2_db/sqlite_internal.h"
 
@@ -66,8 +69,10 @@ namespace detail {
 // The rows of a BatchWriter bound for a PostgreSQL table, sent at each commit.
 struct PgBatch {
     PgBatch(const std::string& target, const TableDef& def, const BatchWriter::Options& options)
-        : table(target.substr(target.find_last_of('/') + 1)), replacePending(options.replaceRows) {
-        link = std::make_unique<PgLink>(DatabaseConnection(target.substr(0, target.find_last_of('/'))), table);
+        : table(target.substr(target.find_last_of('/') + 1)), replacePending(options.replaceRows),
+          perRun(IsPerRunTable(table)) {
+        const std::string conninfo = DatabaseConnection(target.substr(0, target.find_last_of('/')));
+        link = std::make_unique<PgLink>(conninfo, table);
         if (options.exclusive && !PgLockTable(*link, table, true, options.waitMs))
             throw EDatabaseError("La tabla " + def.name + " está en uso", ErrorKind::Locked);
         if (!PgExists(*link, table)) {
@@ -78,13 +83,25 @@ struct PgBatch {
             }
         }
         for (const auto& f : def.fields) columns.push_back(FoldName(f.name));
+        if (perRun) {
+            PreparePerRun(*link, PgTableName(table), conninfo);
+            columns.push_back(kRunColumn);
+        }
         row.resize(def.fields.size());
     }
     void Commit() {
         if (rows.empty() && !replacePending) return;
+        if (perRun)
+            for (auto& r : rows) r.push_back(Value(RunKey()));
         link->Exec("BEGIN");
         try {
-            if (replacePending) link->Exec("DELETE FROM " + QuoteIdent(PgTableName(table)));
+            if (replacePending) {
+                if (perRun)
+                    link->Query("DELETE FROM " + QuoteIdent(PgTableName(table)) + " WHERE " + kRunColumn + " = ?",
+                                {Value(RunKey())});
+                else
+                    link->Exec("DELETE FROM " + QuoteIdent(PgTableName(table)));
+            }
             link->Copy(PgTableName(table), columns, rows);
             link->Exec("COMMIT");
         } catch (...) {
@@ -104,7 +121,64 @@ struct PgBatch {
     std::vector<Value> row;
     std::vector<std::vector<Value>> rows;
     bool replacePending;
+    bool perRun;  // rows of this run only (run_tables.h)
+
+private:
+    // The run's column, made on the first fill of a database; rows that runs of this machine
+    // left when they were killed are removed; this run's rows go at its exit.
+    static void PreparePerRun(PgLink& link, const std::string& name, const std::string& conninfo);
 };
+
+namespace {
+
+struct RunRows {
+    pid_t pid;
+    std::string conninfo, table;
+};
+
+std::vector<RunRows>& RowsToRemoveAtExit() {
+    static std::vector<RunRows> v;
+    return v;
+}
+
+void RemoveRunRowsAtExit() {
+    for (const auto& r : RowsToRemoveAtExit()) {
+        if (r.pid != ::getpid()) continue;
+        try {
+            PgLink link(r.conninfo, r.table);
+            link.Query("DELETE FROM " + QuoteIdent(r.table) + " WHERE " + kRunColumn + " = ?", {Value(RunKey())});
+        } catch (...) {
+        }
+    }
+}
+
+}  // namespace
+
+void PgBatch::PreparePerRun(PgLink& link, const std::string& name, const std::string& conninfo) {
+    if (!PgHasColumn(link, name, kRunColumn)) {
+        link.Exec("ALTER TABLE " + QuoteIdent(name) + " ADD COLUMN IF NOT EXISTS " + kRunColumn +
+                  " VARCHAR COLLATE \"C\"; CREATE INDEX IF NOT EXISTS " + QuoteIdent(name + "__" + kRunColumn) +
+                  " ON " + QuoteIdent(name) + " (" + kRunColumn + ")");
+    }
+    const std::string key = RunKey();
+    const std::string host = key.substr(0, key.find(':') + 1);
+    for (const auto& r : link.Query("SELECT DISTINCT " + std::string(kRunColumn) + " FROM " + QuoteIdent(name) +
+                                        " WHERE " + kRunColumn + " LIKE ?",
+                                    {Value(host + "%")})) {
+        const std::string other = r[0].ToString();
+        const auto a = other.find(':'), b = other.find(':', a + 1);
+        if (b == std::string::npos) continue;
+        const long pid = std::strtol(other.c_str() + a + 1, nullptr, 10);
+        if (pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            link.Query("DELETE FROM " + QuoteIdent(name) + " WHERE " + kRunColumn + " = ?", {Value(other)});
+    }
+    auto& atExit = RowsToRemoveAtExit();
+    for (const auto& r : atExit)
+        if (r.pid == ::getpid() && r.conninfo == conninfo && r.table == name) return;
+    static const bool registered = std::atexit(RemoveRunRowsAtExit) == 0;
+    (void)registered;
+    atExit.push_back({::getpid(), conninfo, name});
+}
 
 }  // namespace detail
 

@@ -1,5 +1,6 @@
 // Table names to table files, case-insensitively, with the old engine's ".DB" default.
 #include "platform/2_db/names.h"
+#include "platform/2_db/run_tables.h"
 #include "platform/2_db/session.h"
 
 #include <dirent.h>
@@ -138,6 +139,8 @@ std::string TableStem(const std::string& tableName) {
 std::string ResolveTableFile(const std::string& folder, const std::string& tableName) {
     // A database in place of a folder: its table, named behind it (BatchWriter reads it back).
     if (IsConnectionString(folder)) return folder + "/" + WithExtension(TableStem(tableName));
+    // A table each run keeps to itself (the period table): the run's own file.
+    if (auto own = detail::PerRunFile(folder, tableName)) return *own;
     const std::string name = WithExtension(PosixPath(tableName));
     const auto slash = name.find_last_of('/');
     if (slash == std::string::npos) return FindIgnoringCase(folder.empty() ? "." : folder, name);

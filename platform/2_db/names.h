@@ -11,7 +11,8 @@ namespace db {
 // with a folder part (either slash) is a path of its own; an existing file whose name differs
 // only in case wins with its own spelling. The file need not exist. A `folder` that is a
 // PostgreSQL connection string (DatabaseFolder of such an alias) gives "<connection>/<Name>.DB",
-// which BatchWriter takes as that database's table.
+// which BatchWriter takes as that database's table. A table each run keeps to itself
+// (run_tables.h) is the run's own file, whatever the folder holds.
 std::string ResolveTableFile(const std::string& folder, const std::string& tableName);
 
 // The table's name inside its file: the file name without folder, alias (":RazirWin10:") and

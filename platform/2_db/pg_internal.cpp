@@ -16,6 +16,7 @@
 #include "platform/2_db/error.h"
 #include "platform/2_db/names.h"
 #include "platform/2_db/quote.h"
+#include "platform/2_db/run_tables.h"
 
 namespace db::detail {
 namespace {
@@ -366,7 +367,7 @@ std::vector<FieldDef> Columns(PgLink& link, const std::string& table) {
     std::vector<FieldDef> out;
     for (const auto& r : rows) {
         const std::string name = r[0].ToString();
-        if (name == "rowid" || name == "razir_clave" || name == "razir_dia") continue;
+        if (name == "rowid" || name == "razir_clave" || name == "razir_dia" || name == kRunColumn) continue;
         std::string declared = r[3].ToString();
         if (declared.empty()) {
             const std::string t = r[1].ToString();
@@ -435,6 +436,13 @@ bool DayLoaded(PgLink& link, const DayFile& d) {
 
 }  // namespace
 
+bool PgHasColumn(PgLink& link, const std::string& table, const std::string& column) {
+    return !link.Query("SELECT 1 FROM pg_attribute WHERE attrelid = to_regclass(quote_ident(?)) AND attname = ? "
+                       "AND NOT attisdropped",
+                       {Value(table), Value(column)})
+                .empty();
+}
+
 bool PgExists(PgLink& link, const std::string& written) {
     if (auto d = ParseDayFile(written); d && RelationExists(link, d->table)) return DayLoaded(link, *d);
     return RelationExists(link, StemOf(written));
@@ -457,6 +465,17 @@ PgSource PgOpenSource(PgLink& link, const std::string& written, bool withRowid) 
     if (!RelationExists(link, table)) throw EDatabaseError("No existe la tabla " + written, ErrorKind::NotFound);
     src.def = TableDef{written, Columns(link, table), Indexes(link, table)};
     src.from = QuoteIdent(table);
+    if (IsPerRunTable(written)) {
+        // The run's rows only; a table that has not been filled by any run yet has none.
+        std::string cols;
+        for (const auto& f : src.def.fields) cols += (cols.empty() ? "" : ", ") + QuoteIdent(FoldName(f.name));
+        if (withRowid) cols += ", rowid";
+        const std::string own = PgHasColumn(link, table, kRunColumn)
+                                    ? std::string(kRunColumn) + " = " + QuoteValue(RunKey())
+                                    : std::string("FALSE");
+        src.from = "(SELECT " + cols + " FROM " + QuoteIdent(table) + " WHERE " + own + ")";
+        src.dayFile = true;
+    }
     return src;
 }
 
@@ -545,10 +564,16 @@ void PgDropTable(PgLink& link, const std::string& written) {
 void PgEmptyTable(PgLink& link, const std::string& written) {
     if (auto d = ParseDayFile(written); d && RelationExists(link, d->table))
         throw EDatabaseError("La tabla " + written + " es de sólo lectura");
+    if (IsPerRunTable(written)) {
+        if (PgHasColumn(link, StemOf(written), kRunColumn))
+            link.Query("DELETE FROM " + QuoteIdent(StemOf(written)) + " WHERE " + kRunColumn + " = ?", {Value(RunKey())});
+        return;
+    }
     link.Exec("DELETE FROM " + QuoteIdent(StemOf(written)));
 }
 
 bool PgLockTable(PgLink& link, const std::string& written, bool exclusive, int waitMs) {
+    if (IsPerRunTable(written)) return true;  // no other run reads or writes these rows
     const std::string fn = exclusive ? "pg_try_advisory_lock" : "pg_try_advisory_lock_shared";
     const std::string key = "razir:" + StemOf(written);
     for (int waited = 0;; waited += 50) {

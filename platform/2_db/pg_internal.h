@@ -70,6 +70,10 @@ std::string PgPlaceholders(const std::string& sql);
 [[noreturn]] void PgRaise(const std::string& sqlState, const std::string& message, const std::string& subject,
                           const std::string& sql);
 
+// The column of a per-run table (run_tables.h) that holds the key of the run a row belongs to.
+inline constexpr const char* kRunColumn = "razir_corrida";
+bool PgHasColumn(PgLink& link, const std::string& table, const std::string& column);
+
 // A table name of the system ("Usuarios.DB", "V012905H") as the database names it.
 std::string PgTableName(const std::string& written);
 

@@ -1,4 +1,4 @@
-// Calendar periods of a date range and the exclusive, all-or-nothing refill of FecEst.
+// Calendar periods of a date range and the all-or-nothing refill of FecEst, the run's own.
 #include "reports/framework/periods.h"
 
 #include <algorithm>
@@ -6,12 +6,22 @@
 
 #include "platform/2_db/batch.h"
 #include "platform/2_db/names.h"
+#include "platform/2_db/run_tables.h"
 #include "platform/2_db/session.h"
+#include "platform/2_shell/private_folder.h"
 #include "platform/2_vcl/dialogs.h"
 #include "platform/6_schema/tables.h"
 
 namespace reportes {
 namespace {
+
+// Each run's periods are its own (run_tables.h): a station refilling FecEst while another
+// reads its report must not hand the other its periods. Declared when the library loads, so
+// a layout that reads FecEst before any fill reads this run's (empty) table too.
+[[maybe_unused]] const bool kFecEstDeLaCorrida = [] {
+    db::KeepTablePerRun(tables::FecEst(), [] { return shell::CarpetaPrivada(); });
+    return true;
+}();
 
 // The last day of the week, fortnight or month that `dia` falls in (itself for daily).
 text::TDateTime FinDeUnidad(text::TDateTime dia, Resumen resumen, int primerDiaSemana) {

@@ -46,10 +46,11 @@ std::vector<Periodo> PeriodosDeDias(text::TDateTime desde, text::TDateTime hasta
 // The latest day on or before `fecha` that falls on `diaSemana` (0 Sunday .. 6 Saturday).
 text::TDateTime RetrocedeADia(text::TDateTime fecha, int diaSemana);
 
-// Replaces the rows of FecEst (in the folder of `database`: alias, database name or folder)
-// by `periodos`, as one transaction with the table held exclusively: a second station waits
-// for it, or gets db::EDatabaseError "La tabla FecEst está en uso" after `esperaMs`; a
-// failure half way leaves the old periods. The table is created when the folder lacks it.
+// Replaces this run's rows of FecEst (for the folder of `database`: alias, database name or
+// folder) by `periodos`, as one transaction: a failure half way leaves the old periods. FecEst
+// is a table of each run (db::KeepTablePerRun): another station's fill never touches these
+// rows, and a report reads these until this run fills it again. The table is held
+// exclusively while it is written (a reader of this run waits `esperaMs`).
 void EscribeFecEst(const std::string& database, const std::vector<Periodo>& periodos, int esperaMs = 3000);
 
 // The dialogs' call: the periods of the range written to FecEst. An initial date after the

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "platform/2_db/batch.h"
 #include "platform/2_db/error.h"
 #include "platform/2_db/names.h"
@@ -168,42 +170,21 @@ TEST_F(FecEstFill, AFillCutShortLeavesTheOldPeriods) {
     EXPECT_EQ(Periods(), "01-01/01-01;01-02/01-02");
 }
 
-TEST_F(FecEstFill, TwoStationsNeverMixTheirPeriods) {
-    EscribeFecEst(dir_.Alias(), {});
-    int ready[2], done[2];
-    ASSERT_EQ(pipe(ready), 0);
-    ASSERT_EQ(pipe(done), 0);
+// The period table was one for all stations: a station refilling it between another's fill
+// and that run's reading handed the other its periods. Each run's periods are its own.
+TEST_F(FecEstFill, AnotherStationsFillNeverReachesThisRunsPeriods) {
+    EscribeFecEst(dir_.Alias(), Periodos(Iso("2026-01-01"), Iso("2026-01-02"), Resumen::Diario));
     const pid_t child = fork();
     if (child == 0) {
-        // The other station: holds FecEst while it refills it with March.
-        db::BatchWriter::Options o;
-        o.exclusive = true;
-        o.replaceRows = true;
-        db::BatchWriter w(FecEstFile(), tables::FecEst(), o);
-        for (const auto& p : Periodos(Iso("2026-03-01"), Iso("2026-03-03"), Resumen::Diario)) w.Append({p.ini, p.fin});
-        char b = 1;
-        if (write(ready[1], &b, 1) != 1) _exit(2);
-        if (read(done[0], &b, 1) != 1) _exit(2);
-        w.Commit();
-        _exit(0);
+        // The other station fills March, and reads March back.
+        EscribeFecEst(dir_.Alias(), Periodos(Iso("2026-03-01"), Iso("2026-03-03"), Resumen::Diario));
+        _exit(Periods() == "03-01/03-01;03-02/03-02;03-03/03-03" ? 0 : 1);
     }
-    char b = 0;
-    ASSERT_EQ(read(ready[0], &b, 1), 1);
-    try {
-        EscribeFecEst(dir_.Alias(), Periodos(Iso("2026-01-01"), Iso("2026-01-02"), Resumen::Diario), 100);
-        ADD_FAILURE() << "refilled a table another station holds";
-    } catch (const db::EDatabaseError& e) {
-        EXPECT_EQ(e.Kind(), db::ErrorKind::Locked);
-        EXPECT_STREQ(e.what(), "La tabla FecEst está en uso");
-    }
-    ASSERT_EQ(write(done[1], &b, 1), 1);
     int status = 0;
     waitpid(child, &status, 0);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    EXPECT_EQ(Periods(), "03-01/03-01;03-02/03-02;03-03/03-03") << "the other station's periods, whole";
-    EscribeFecEst(dir_.Alias(), Periodos(Iso("2026-01-01"), Iso("2026-01-02"), Resumen::Diario), 100);
-    EXPECT_EQ(Periods(), "01-01/01-01;01-02/01-02") << "free again once the other station is done";
-    for (int fd : {ready[0], ready[1], done[0], done[1]}) close(fd);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the other station read its own periods";
+    EXPECT_EQ(Periods(), "01-01/01-01;01-02/01-02") << "this run's periods, untouched";
+    EXPECT_FALSE(std::filesystem::exists(dir_.Path() + "/FecEst.DB")) << "the shared table is not written";
 }
 
 }  // namespace

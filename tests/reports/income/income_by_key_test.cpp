@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "host/razir/demo/generator.h"
+#include "platform/2_db/query.h"
 #include "platform/6_schema/tables.h"
 #include "tests/reports/register/day_rows.h"
 #include "tests/reports/report_fixture.h"
@@ -217,29 +218,24 @@ TEST_F(IncomeSmall, ShorteningTheRangeStepsTheCheckedSummaryDown) {
 
 namespace {
 
-// Another station refilling FecEst holds it: this run is told so and shows nothing, and the
-// periods it finds afterwards are all its own.
-TEST_F(IncomeSmall, ASecondStationFillingThePeriodsIsToldTheTableIsInUseAndNeverMixesThem) {
+// The period table was one for all stations, held only while refilled: a station refilling it
+// after this run's fill handed this run its periods, or kept it waiting. Another station's
+// table is now its own: this run neither waits nor reads the other's periods.
+TEST_F(IncomeSmall, ASecondStationFillingThePeriodsNeverReachesThisRun) {
     Fill(tables::Ingresos(), {Row{"01", "01", "1", "001", "", "2026-03-02 10:00:00", 100.0, 16.0, 0.0, "N"}});
     OtraEstacion otra("RazirWin10", "FecEst");
     ASSERT_TRUE(otra.Sostiene());
     auto d = Play(RIngresoXTienda, "set edtFecIni=02/03/2026\nset edtFecFin=04/03/2026\nclick btnPreview");
-    EXPECT_TRUE(Previews().empty());
-    ASSERT_FALSE(d->Messages().empty());
-    EXPECT_NE(d->Messages()[0].request.text.find("FecEst"), std::string::npos) << d->Messages()[0].request.text;
-    EXPECT_TRUE(otra.Suelta());
-
-    Play(RIngresoXTienda, "set edtFecIni=02/03/2026\nset edtFecFin=04/03/2026\nclick btnPreview");
+    EXPECT_TRUE(d->Messages().empty()) << d->Messages()[0].request.text;
     ASSERT_EQ(Previews().size(), 1u);
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2((dir_ / "datos" / "FecEst.DB").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    sqlite3_stmt* st = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT group_concat(substr(FechaIni, 1, 10), ' ') FROM FecEst", -1, &st, nullptr),
-              SQLITE_OK);
-    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
-    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "2026-03-02 2026-03-03 2026-03-04");
-    sqlite3_finalize(st);
-    sqlite3_close(db);
+    EXPECT_TRUE(otra.Suelta());
+    db::TQuery q;
+    q.DatabaseName = "RazirWin10";
+    q.SQL.Add("Select FechaIni From FecEst Order By FechaIni");
+    q.Open();
+    std::string dias;
+    for (q.First(); !q.Eof(); q.Next()) dias += q.Fields(0).AsString().substr(0, 10) + " ";
+    EXPECT_EQ(dias, "2026-03-02 2026-03-03 2026-03-04 ");
 }
 
 }  // namespace

@@ -294,19 +294,19 @@ TEST_F(IncomePeriodSmall, TwoRunsAtOnceUseTwoTables) {
     EXPECT_TRUE(Temporales({"tblgrupo"}).empty());
 }
 
-// The period table was refilled without holding it: a station refilling it while another read
-// it mixed their periods. Now a run waits for the holder and, given up, says the table is in use,
-// shows nothing and leaves no temporary table.
-TEST_F(IncomePeriodSmall, ARunWhileAnotherStationHoldsThePeriodTableIsToldItIsInUse) {
+// The period table was one for all stations: a station refilling it while another read it
+// mixed their periods, and holding it kept the other waiting. Another station holding its own
+// period table now neither stops this run nor leaves a temporary table behind.
+TEST_F(IncomePeriodSmall, ARunWhileAnotherStationHoldsItsPeriodTableGoesOn) {
     Fill(tables::Ingresos(), {Row{"01", "01", "1", "001", "", "2026-03-02 10:00:00", 100.0, 16.0, 0.0, "N"}});
     OtraEstacion otra("RazirWin10", "FecEst");
     ASSERT_TRUE(otra.Sostiene());
     for (auto entry : {RIngresoXPeriodo, RIngresoSemanal}) {
         sink_->texts.clear();
+        report::CloseAllPreviews();
         auto d = Play(entry, "set edtFecIni=02/03/2026\nclick btnPreview", "01", "Tienda Centro");
-        EXPECT_TRUE(Previews().empty());
-        ASSERT_FALSE(d->Messages().empty());
-        EXPECT_NE(d->Messages()[0].request.text.find("FecEst"), std::string::npos) << d->Messages()[0].request.text;
+        EXPECT_EQ(Previews().size(), 1u);
+        EXPECT_TRUE(d->Messages().empty()) << d->Messages()[0].request.text;
         EXPECT_TRUE(Temporales({"tblgrupo", "tblfinal"}).empty());
     }
     EXPECT_TRUE(otra.Suelta());
