@@ -4,8 +4,10 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "platform/2_vcl/dialogs.h"
 #include "tablemaint/engine/busy.h"
@@ -25,6 +27,7 @@ namespace {
 
 std::string Str(const char* s) { return s ? s : ""; }
 
+constexpr int kEsperaOcupadoMs = 3000, kPausaOcupadoMs = 50;
 constexpr const char* kNodoSistema = "\\SYSTEM\\INIT";
 constexpr const char* kNodoParadox = "\\DRIVERS\\PARADOX\\INIT";
 constexpr const char* kNodoCreacion = "\\DRIVERS\\PARADOX\\TABLE CREATE";
@@ -309,16 +312,21 @@ int VlmCtlArch::VerificaTbl(const char* tabla, const char* tablaErrores, const c
         error_ = "no existe " + Str(tabla);
         return 6;
     }
-    if (ArchivoOcupado(path)) {
-        error_ = "otro programa está usando " + path;
-        return -1;
-    }
-    hTUSes = 1;
-    ResultadoVerificacion v = VerificaArchivo(path);
-    if (v.ocupado) {
-        hTUSes = 0;
-        error_ = "otro programa está usando " + path;
-        return -1;
+    // Another station verifying the same table holds it for a moment: waited for, as the data
+    // layer waits for a lock, before the table is reported in use.
+    ResultadoVerificacion v;
+    for (int esperado = 0;; esperado += kPausaOcupadoMs) {
+        if (!ArchivoOcupado(path)) {
+            hTUSes = 1;
+            v = VerificaArchivo(path);
+            if (!v.ocupado) break;
+            hTUSes = 0;
+        }
+        if (esperado >= kEsperaOcupadoMs) {
+            error_ = "otro programa está usando " + path;
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPausaOcupadoMs));
     }
     // Indexes the dictionary declares and the file lacks.
     if (v.nivel < 2 && Diccionario_(nullptr)) {
