@@ -20,7 +20,7 @@ struct Salida {
 
 // Runs razir with `args`; `antes` runs in the child before the program starts (limits, user).
 // The output goes through a pipe: a file-size limit must not silence the messages.
-Salida Razir(const std::vector<std::string>& args, const std::function<void()>& antes = {}) {
+inline Salida Razir(const std::vector<std::string>& args, const std::function<void()>& antes = {}) {
     int out[2];
     if (pipe(out) != 0) return {};
     pid_t pid = fork();

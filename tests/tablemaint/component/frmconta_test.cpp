@@ -187,7 +187,8 @@ TEST_F(Dialog, VerifyAndRecover) {
     Play("click tbRecup");
     EXPECT_EQ(Status(), "La recuperación terminó con registros apartados");
     EXPECT_NE(dlg_->MemoResult->Lines()[0].find("Se recuperaron"), std::string::npos);
-    EXPECT_TRUE(std::filesystem::exists(f_.tmp.path + "~VENTAS.db"));
+    // The backup is the user's: beside the table, not in a temporary folder that goes.
+    EXPECT_TRUE(std::filesystem::exists(f_.dir.path + "~VENTAS.db"));
     Play("click tbVerif");
     EXPECT_EQ(Status(), "Verificación Completada. cheque la pestaña de resultado.");
     EXPECT_FALSE(dlg_->btnInfAv->Enabled()) << "a clean verification clears the problem node";
