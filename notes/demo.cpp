@@ -1,6 +1,9 @@
 // Layouts in design units (10 a character cell), rows 20 units apart.
 #include "notes/demo.h"
 
+#include "platform/1_text/format.h"
+#include "platform/1_text/money.h"
+
 namespace notix {
 namespace {
 
@@ -165,6 +168,8 @@ void LlenarNotaDemo(TNtaDatos& d) {
         c.SetNombre(nombre);
         c.SetAsString(valor);
     };
+    // Amounts as the host writes them: in the installation's money format.
+    auto dinero = [&](double importe) { return text::FormatMoney(importe, d.Formatos); };
     campo("RazonSocial", "Comercial Añil, S.A. de C.V.");
     campo("DirEmpresa", "Av. Juárez 1234, Col. Centro, Morelia");
     campo("RegFedCau", "RFC: CAÑ010203AB4");
@@ -174,48 +179,49 @@ void LlenarNotaDemo(TNtaDatos& d) {
     campo("Hora", "14:05");
     campo("Cajero", "José Pérez");
     campo("Cliente", "Público en general");
-    campo("SubTotal", "$1,063.84");
-    campo("Descuento", "$0.00");
-    campo("Impuesto1", "$170.22");
+    campo("SubTotal", dinero(1063.84));
+    campo("Descuento", dinero(0.00));
+    campo("Impuesto1", dinero(170.22));
     campo("DescImp1", "IVA 16%");
     campo("PorcenImp1", "16");
-    campo("Impuesto2", "$0.00");
+    campo("Impuesto2", dinero(0.00));
     campo("DescImp2", "IEPS");
-    campo("Impuestos", "$170.22");
-    campo("TotalVenta", "$1,234.06");
-    campo("Importe1", "$500.00");
+    campo("Impuestos", dinero(170.22));
+    campo("TotalVenta", dinero(1234.06));
+    campo("Importe1", dinero(500.00));
     campo("FormaPago1", "EFECTIVO");
-    campo("Importe2", "$734.06");
+    campo("Importe2", dinero(734.06));
     campo("FormaPago2", "TARJETA");
     campo("NumDoc2", "**** 4321");
     campo("FecVen2", "08/28");
     campo("Autoriza2", "123456");
-    campo("Importe3", "$0.00");
+    campo("Importe3", dinero(0.00));
     campo("Importe4", "");
-    campo("Efectivo", "$500.00");
-    campo("Cambio", "$0.00");
-    campo("Letras", "1234.06");
+    campo("Efectivo", dinero(500.00));
+    campo("Cambio", dinero(0.00));
+    campo("Letras", text::FormatFloat(text::QuantityMask(2), 1234.06, d.Formatos));
     campo("Moneda", "pesos");
 
     TCamposDetalle& cols = d.CamposDetalle();
     for (const char* n : {"Cantidad", "Articulo", "Descripcion", "PPublico", "TPartida"})
         cols.Add().SetNombre(n);
     struct Fila {
-        const char *cantidad, *clave, *descripcion, *precio, *total;
+        const char *cantidad, *clave, *descripcion;
+        double precio, total;
     };
     const Fila filas[] = {
-        {"2", "7501000111", "Café de Chiapas 500 g", "$89.50", "$179.00"},
-        {"1", "7501000222", "Piña en almíbar", "$32.90", "$32.90"},
-        {"3", "7501000333", "Jabón de tocador neutro extra suave", "$18.40", "$55.20"},
-        {"1", "7501000444", "Sartén antiadherente 28 cm", "$966.96", "$966.96"},
+        {"2", "7501000111", "Café de Chiapas 500 g", 89.50, 179.00},
+        {"1", "7501000222", "Piña en almíbar", 32.90, 32.90},
+        {"3", "7501000333", "Jabón de tocador neutro extra suave", 18.40, 55.20},
+        {"1", "7501000444", "Sartén antiadherente 28 cm", 966.96, 966.96},
     };
     for (const auto& f : filas) {
         cols.Append();
         cols.SetAsString("Cantidad", f.cantidad);
         cols.SetAsString("Articulo", f.clave);
         cols.SetAsString("Descripcion", f.descripcion);
-        cols.SetAsString("PPublico", f.precio);
-        cols.SetAsString("TPartida", f.total);
+        cols.SetAsString("PPublico", dinero(f.precio));
+        cols.SetAsString("TPartida", dinero(f.total));
     }
     d.TipoImpresion = "R";
 }

@@ -5,6 +5,8 @@
 
 #include "notes/report.h"
 #include "platform/1_text/fold.h"
+#include "platform/1_text/money.h"
+#include "platform/1_text/trim.h"
 #include "platform/1_text/utf8.h"
 
 namespace notix {
@@ -26,17 +28,11 @@ void Rename(std::string& nombre, std::string& descripcion, const std::string& nu
 }  // namespace
 
 bool EsCeroTexto(const std::string& value, const text::FormatSettings& fs) {
-    // Amounts begin with the currency symbol: as many characters as it has are dropped,
-    // whatever they are.
-    std::size_t symbol = text::Utf8Length(fs.CurrencyString);
-    std::string v = text::Utf8Length(value) > symbol
-                        ? value.substr(text::Utf8Left(value, symbol).size())
-                        : std::string();
-    auto b = v.find_first_not_of(' ');
-    if (b == std::string::npos) return true;  // an empty amount is no amount
-    v = v.substr(b, v.find_last_not_of(' ') - b + 1);
-    v.erase(std::remove(v.begin(), v.end(), fs.ThousandSeparator), v.end());
-    return text::StrToFloat(v, fs) == 0;
+    // An amount as the host writes it, in the installation's money format, sign included;
+    // an empty amount is no amount.
+    const std::string_view v = text::Trim(value);
+    if (v.empty() || v == fs.CurrencyString) return true;
+    return text::ParseAmount(value, fs) == 0;
 }
 
 // ---- TCampo

@@ -28,9 +28,9 @@ class TNtaReporte;
 class TCampos;
 class TCamposDetalle;
 
-// True when value is a zero amount: the currency symbol's length of leading characters is
-// dropped, blanks trimmed, thousands separators removed, then the number compared with 0.
-// An empty amount counts as zero. Throws text::ConvertError for text that is not a number.
+// True when value is a zero amount, read as the installation writes money (symbol, sign and
+// separators of the settings, text::ParseAmount). An empty amount counts as zero. Throws
+// text::ConvertError for text that is not an amount.
 bool EsCeroTexto(const std::string& value, const text::FormatSettings& fs);
 
 class TCampo {

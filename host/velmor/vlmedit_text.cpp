@@ -4,6 +4,8 @@
 #include "host/velmor/vlmedit_text.h"
 
 #include "platform/1_text/format.h"
+#include "platform/1_text/money.h"
+#include "platform/1_text/trim.h"
 #include "platform/1_text/utf8.h"
 
 namespace velmor {
@@ -39,16 +41,9 @@ bool AcceptsChar(TTipoDeDato type, char32_t c, int decimals, const text::FormatS
 }
 
 double TextToFloat(std::string_view textIn, const text::FormatSettings& s) {
-    std::string t(textIn);
-    if (!s.CurrencyString.empty())
-        for (size_t at; (at = t.find(s.CurrencyString)) != std::string::npos;)
-            t.erase(at, s.CurrencyString.size());
-    std::string digits;
-    for (char c : t)
-        if (c != ' ' && c != '\t' && c != s.ThousandSeparator) digits += c;
-    if (digits.empty()) return 0.0;
-    if (auto v = text::TryStrToFloat(digits, s)) return *v;
-    throw text::ConvertError("'" + std::string(textIn) + "' no es un número válido");
+    const std::string_view t = text::Trim(textIn);
+    if (t.empty() || t == s.CurrencyString) return 0.0;
+    return text::ParseAmount(textIn, s);
 }
 
 std::string FloatToEditText(double value, int decimals, std::string_view prefix,

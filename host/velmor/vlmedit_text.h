@@ -22,9 +22,9 @@ enum TTipoDeDato { tyTexto, tyFecha, tyNumero, tyHora };
 // (numeric edits may show "$ 0.00").
 bool AcceptsChar(TTipoDeDato type, char32_t c, int decimals, const text::FormatSettings& s);
 
-// The number in a numeric edit's text: the currency symbol, blanks and thousands separators
-// are dropped first. "" (or only a symbol) is 0. Throws text::ConvertError
-// "'<text>' no es un número válido" for anything else that is not a number.
+// The number in a numeric edit's text, read as an amount of the settings (text::ParseAmount:
+// symbol, sign and thousands where the settings put them). "" (or only a symbol) is 0.
+// Throws text::ConvertError "'<text>' no es un número válido" for anything else.
 double TextToFloat(std::string_view text, const text::FormatSettings& s);
 
 // The text a numeric edit shows for a value: the prefix (the literal before the number, as

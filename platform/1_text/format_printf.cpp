@@ -7,30 +7,22 @@
 
 #include "platform/1_text/format.h"
 #include "platform/1_text/format_internal.h"
+#include "platform/1_text/money.h"
 #include "platform/1_text/utf8.h"
 
 namespace text {
 namespace {
-
-// The component library's currency layouts; "$" stands for the symbol, "1" for the digits.
-constexpr const char* kPositive[] = {"$1", "1$", "$ 1", "1 $"};
-constexpr const char* kNegative[] = {"($1)",  "-$1",  "$-1",  "$1-",  "(1$)",  "-1$",
-                                     "1-$",   "1$-",  "-1 $", "-$ 1", "1 $-",  "$ 1-",
-                                     "$ -1",  "1- $", "($ 1)", "(1 $)"};
 
 std::string Currency(double value, int decimals, const FormatSettings& s) {
     detail::Decimal d = detail::ToDecimal(value);
     detail::RoundAt(d, decimals);
     const std::string digits = detail::FixedDigits(d, decimals, true, s);
     const bool negative = value < 0 && !d.IsZero();
-    const int code = negative ? s.NegCurrFormat : s.CurrencyFormat;
-    const char* layout = negative ? kNegative[code >= 0 && code < 16 ? code : 1]
-                                  : kPositive[code >= 0 && code < 4 ? code : 0];
     std::string out;
-    for (const char* p = layout; *p; ++p) {
-        if (*p == '$') out += s.CurrencyString;
-        else if (*p == '1') out += digits;
-        else out += *p;
+    for (char c : CurrencyLayout(negative, s)) {
+        if (c == '$') out += s.CurrencyString;
+        else if (c == '1') out += digits;
+        else out += c;
     }
     return out;
 }

@@ -28,6 +28,7 @@
 #include "platform/3_report/layout.h"
 #include "platform/3_report/names.h"
 #include "platform/3_report/spool.h"
+#include "platform/1_text/money.h"
 
 namespace report {
 namespace {
@@ -350,7 +351,7 @@ void Engine::DrawItem(const Item& item, double x, double y) {
             DrawnCell d;
             d.cell.value = IsText(value) ? TypedText(std::get<std::string>(value), mask) : std::move(value);
             if (IsNull(d.cell.value)) d.cell.value = s;
-            d.cell.mask = mask;
+            d.cell.mask = text::RegionalMask(mask, opt_.formats);  // the mask as shown, for workbooks
             d.cell.text = s;
             d.cell.left = item.Left;
             d.cell.width = item.Width;

@@ -2,6 +2,7 @@
 #include "platform/3_report/mask.h"
 
 #include "platform/1_text/format.h"
+#include "platform/1_text/money.h"
 
 namespace report {
 
@@ -13,7 +14,7 @@ std::string FormatValue(const Value& v, std::string_view mask, const FormatSetti
         // Text that is not a number keeps its own form rather than printing as zero.
         if (s->empty() || s->find_first_not_of(" 0123456789.-") != std::string::npos) return *s;
     }
-    return text::FormatFloat(mask, ToNumber(v), fs);
+    return text::FormatFloat(text::RegionalMask(mask, fs), ToNumber(v), fs);
 }
 
 }  // namespace report

@@ -14,7 +14,8 @@ namespace report {
 using FormatSettings = text::FormatSettings;
 
 // A value through a mask: dates take the date mask, numbers (and text holding a number) the
-// number mask; an empty mask gives ToText; null gives empty text.
+// number mask; an empty mask gives ToText; null gives empty text. A money mask (one with "$")
+// shows the settings' currency (text::RegionalMask).
 std::string FormatValue(const Value& v, std::string_view mask, const FormatSettings& fs);
 
 }  // namespace report

@@ -1,11 +1,14 @@
 // Rows to CSV text.
 #include "platform/3_report/render_csv.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 
 #include "platform/2_shell/atomic_file.h"
+#include "platform/1_text/format.h"
+#include "platform/1_text/money.h"
 
 namespace report {
 namespace {
@@ -13,29 +16,20 @@ namespace {
 // Decimals a number mask shows: the digit places after the point of its first section; -1
 // when it has no mask (the number is written as it is).
 int MaskDecimals(const std::string& mask) {
-    if (mask.empty()) return -1;
-    const std::string first = mask.substr(0, mask.find(';'));
-    const std::size_t point = first.find('.');
-    if (point == std::string::npos) return 0;
-    int places = 0;
-    for (std::size_t i = point + 1; i < first.size() && (first[i] == '0' || first[i] == '#'); ++i) ++places;
-    return places;
+    return mask.empty() ? -1 : std::max(0, text::ShapeOfMask(mask).decimals);
 }
 
+// Data, not display: no symbol and no thousands, the settings' decimal separator, rounded as
+// the sheet shows it.
 std::string Number(double n, const std::string& mask, const FormatSettings& fs) {
-    std::string s;
     const int places = MaskDecimals(mask);
     if (places < 0) {
-        s = ToText(n);
-    } else {
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.*f", places, n);
-        s = buf;
-        if (s.find_first_not_of("-0.") == std::string::npos && s[0] == '-') s.erase(0, 1);  // no "-0.00"
+        std::string s = ToText(n);
+        for (char& c : s)
+            if (c == '.') c = fs.DecimalSeparator;
+        return s;
     }
-    for (char& c : s)
-        if (c == '.') c = fs.DecimalSeparator;
-    return s;
+    return text::FormatFloat(text::QuantityMask(places), n, fs);
 }
 
 std::string Field(const Cell& cell, const FormatSettings& fs) {

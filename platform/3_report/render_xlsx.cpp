@@ -114,6 +114,8 @@ std::string SpreadsheetFormat(std::string_view mask, bool date) {
             out += 'E';
             out += mask[i + 1];
             i += 2;
+        } else if (c == '.' && (i + 1 == mask.size() || (mask[i + 1] != '0' && mask[i + 1] != '#'))) {
+            ++i;  // "#0." shows no decimals; a sheet would show the point
         } else if (PlainInNumberFormat(c)) {
             out += c;
             ++i;

@@ -13,6 +13,7 @@
 #include "platform/3_report/printers.h"
 #include "platform/4_adapters/report/preview.h"
 #include "platform/1_text/format.h"
+#include "platform/1_text/money.h"
 #include "platform/1_text/utf8.h"
 #include "platform/2_vcl/application.h"
 #include "platform/2_vcl/dialogs.h"
@@ -384,20 +385,12 @@ void TfrmReporte::EncabezadoRango(report::Report& reporte, std::string_view todo
     reporte.SetCaption("lblHasta", "");
 }
 
-std::string TfrmReporte::MascaraCantidad() const {
-    return "#0." + std::string(static_cast<std::size_t>(std::max<int>(0, Configuracion().DecCantidad)), '0');
-}
+// The masks are written in the mask language, where "," and "." are places: the settings'
+// separators, symbol and negative form are printed when the mask is applied.
+std::string TfrmReporte::MascaraCantidad() const { return text::QuantityMask(Configuracion().DecCantidad); }
 
-std::string TfrmReporte::MascaraDinero() const {
-    const auto& f = rppdlg->Formats;
-    return f.CurrencyString + " ###" + f.ThousandSeparator + "##0" + f.DecimalSeparator +
-           std::string(static_cast<std::size_t>(std::max(0, f.CurrencyDecimals)), '0');
-}
+std::string TfrmReporte::MascaraDinero() const { return text::MoneyMask(rppdlg->Formats); }
 
-std::string TfrmReporte::MascaraDineroSinMiles() const {
-    const auto& f = rppdlg->Formats;
-    return f.CurrencyString + " #0" + f.DecimalSeparator +
-           std::string(static_cast<std::size_t>(std::max(0, f.CurrencyDecimals)), '0');
-}
+std::string TfrmReporte::MascaraDineroSinMiles() const { return text::MoneyMask(rppdlg->Formats, false); }
 
 }  // namespace reportes

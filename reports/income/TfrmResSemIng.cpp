@@ -9,6 +9,7 @@
 
 #include "host/velmor/vlmedit.h"
 #include "platform/1_text/format.h"
+#include "platform/1_text/money.h"
 #include "platform/2_db/batch.h"
 #include "platform/2_db/names.h"
 #include "platform/2_db/query.h"
@@ -286,8 +287,7 @@ void TfrmResSemIng::Imprimir() {
 
 void TfrmResSemIng::AlCargarReporte(report::Report& r) {
     const auto& f = rppdlg->Formats;
-    const std::string mascara = f.CurrencyString + "###" + f.ThousandSeparator + "##0" + f.DecimalSeparator +
-                                std::string(static_cast<std::size_t>(std::max(0, f.CurrencyDecimals)), '0');
+    const std::string mascara = text::MoneyMask(f);
     for (int i = 1; i <= kDias; ++i) {
         const std::string n = std::to_string(i);
         r.SetDisplayMask("lblVtas" + n, mascara);

@@ -48,7 +48,7 @@ protected:
 
 TfrmRepInventario::TfrmRepInventario(vcl::TComponent* owner)
     : TfrmReporte(owner, "TfrmRepInventario", "Catálogo de productos", 25), producto(*this, kEtiquetas, 12),
-      existencia(*this, kCriterios, producto.Bottom() + 34, 0) {
+      existencia(*this, kCriterios, producto.Bottom() + 34, Configuracion().DecCantidad) {
     int y = producto.Bottom();
     cmbOrdenarPor = vcl::NewControl<vcl::TComboBox>(this, "cmbOrdenarPor");
     cmbOrdenarPor->SetStyle(vcl::csDropDownList);

@@ -6,6 +6,7 @@
 
 #include "host/tolmabase/tolmabase.h"
 #include "platform/2_db/quote.h"
+#include "platform/1_text/money.h"
 #include "platform/1_text/format.h"
 #include "platform/2_vcl/application.h"
 #include "platform/2_vcl/panels.h"
@@ -49,8 +50,8 @@ std::string LineaExistencia(int item, std::string_view operador, std::string num
     if (item == 2) return " And " + std::string(campo) + " <= 0";
     if (std::find(std::begin(kOperadores), std::end(kOperadores), operador) == std::end(kOperadores))
         throw std::invalid_argument(kOperadorNoValido + std::string(operador));
-    tolmabase::QuitaSeparadorMillar(numero);
-    const auto valor = text::TryStrToFloat(numero);
+    // As the regional settings write a quantity: "1,000" or "2.5" in Mexico, "2,5" in Spain.
+    const auto valor = text::TryParseAmount(numero);
     if (!valor) throw std::invalid_argument(kCriterioNoNumero + numero);
     return " And " + std::string(campo) + " " + std::string(operador) + NumeroSql(*valor);
 }

@@ -2,7 +2,6 @@
 // each tax broken down by rate, total taxes, the administrative system's payments and advances
 // taken at the register, and the total collected, written as lines into the layout's memo.
 // Not here: the taxes of a note (the point of sale computed them into the day's lines).
-#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "platform/2_db/query.h"
 #include "platform/2_db/quote.h"
 #include "platform/2_db/table.h"
+#include "platform/1_text/money.h"
 #include "platform/1_text/format.h"
 #include "platform/1_text/utf8.h"
 #include "platform/2_vcl/dialogs.h"
@@ -48,19 +48,24 @@ std::string Pad(const std::string& s, std::size_t n) {
     return s + std::string(n - largo, ' ');
 }
 
-std::string Numero(double v, int ancho, int decimales) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%*.*f", ancho, decimales, v);
-    return buf;
+// Padded with blanks on the left to `n` characters.
+std::string Derecha(const std::string& s, std::size_t n) {
+    const std::size_t largo = text::Utf8Length(s);
+    return largo >= n ? s : std::string(n - largo, ' ') + s;
 }
 
-// The memo's lines: a caption, then the currency symbol and the amount, all amounts in one
-// column (the memo prints in a fixed-pitch font). On a sheet captions take 30 places and
-// amounts 20; a 40-column roll gives them 25 and 14, so no line passes 40 characters.
-std::vector<std::string> Memo(const Cifras& c, const std::string (&nombres)[4], const std::string& simbolo,
-                              int decimales, bool cuarenta) {
+std::string Numero(double v, int ancho, int decimales, const text::FormatSettings& f) {
+    return Derecha(text::FormatFloat(text::QuantityMask(decimales), v, f), static_cast<std::size_t>(ancho));
+}
+
+// The memo's lines: a caption, then the amount as the settings write money, all amounts
+// right-aligned in one column (the memo prints in a fixed-pitch font). On a sheet captions
+// take 30 places and amounts 21; a 40-column roll gives them 25 and 15, so no line passes 40.
+std::vector<std::string> Memo(const Cifras& c, const std::string (&nombres)[4], const text::FormatSettings& f,
+                              bool cuarenta) {
+    const int decimales = f.CurrencyDecimals;
     auto L = [&](const std::string& etiqueta, double v) {
-        return Pad(etiqueta, cuarenta ? 25 : 30) + simbolo + Numero(v, cuarenta ? 14 : 20, decimales);
+        return Pad(etiqueta, cuarenta ? 25 : 30) + Derecha(text::FormatMoney(v, f), cuarenta ? 15 : 21);
     };
     const std::string raya(cuarenta ? 40 : 55, '-');
     std::vector<std::string> l;
@@ -73,8 +78,8 @@ std::vector<std::string> Memo(const Cifras& c, const std::string (&nombres)[4], 
         if (c.tasas[i].empty() && c.sinEsquema[i] == 0) continue;
         l.push_back("+ " + nombres[i]);
         for (const auto& [tasa, monto] : c.tasas[i])
-            l.push_back(L(cuarenta ? "     al " + Numero(tasa, 0, decimales) + "%"
-                                   : Pad("          al ", 17) + Numero(tasa, 8, decimales) + "%",
+            l.push_back(L(cuarenta ? "     al " + Numero(tasa, 0, decimales, f) + "%"
+                                   : Pad("          al ", 17) + Numero(tasa, 8, decimales, f) + "%",
                           monto));
         if (c.sinEsquema[i] != 0) l.push_back(L(std::string("     ") + kSinEsquema, c.sinEsquema[i]));
         l.push_back(raya);
@@ -193,7 +198,7 @@ void TfrmCompFiscal::AlCargarReporte(report::Report& r) {
     const std::string nombres[4] = {Pad(cfg.NomImpuesto1, kLargoNombre), Pad(cfg.NomImpuesto2, kLargoNombre),
                                     Pad(cfg.NomImpuesto3, kLargoNombre), Pad(cfg.NomImpuesto4, kLargoNombre)};
     std::string memo;
-    for (const auto& linea : Memo(cifras_, nombres, f.CurrencyString, f.CurrencyDecimals, ArchivoElegido() != ArchivoReporte()))
+    for (const auto& linea : Memo(cifras_, nombres, f, ArchivoElegido() != ArchivoReporte()))
         memo += linea + "\n";
     r.SetCaption("lblMemo", memo);
     EncabezadoDelDia(r);

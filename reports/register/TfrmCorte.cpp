@@ -12,6 +12,7 @@
 #include "platform/2_db/table.h"
 #include "platform/3_report/names.h"
 #include "platform/1_text/format.h"
+#include "platform/1_text/money.h"
 #include "platform/2_vcl/dialogs.h"
 #include "platform/2_vcl/panels.h"
 #include "reports/framework/config.h"
@@ -191,9 +192,7 @@ void TfrmCorte::AlAbrirDataset(report::Dataset& ds) {
 
 void TfrmCorte::AlCargarReporte(report::Report& r) {
     const auto& f = rppdlg->Formats;
-    r.SetDisplayMask("OtroMonto", " ###" + std::string(1, f.ThousandSeparator) + "##0" +
-                                      std::string(1, f.DecimalSeparator) +
-                                      std::string(static_cast<std::size_t>(std::max(0, f.CurrencyDecimals)), '0'));
+    r.SetDisplayMask("OtroMonto", text::QuantityMask(f.CurrencyDecimals, true));
 
     // The hours of the cashier's first and last note at this register: a store's file holds
     // the notes of all its registers, and a cashier may have worked at another one.

@@ -7,7 +7,7 @@
 #include "host/tolmabase/tolmabase.h"
 #include "platform/2_db/quote.h"
 #include "platform/1_text/format.h"
-#include "platform/1_text/utf8.h"
+#include "platform/1_text/money.h"
 #include "reports/framework/config.h"
 #include "platform/6_schema/tables.h"
 #include "reports/register/reprint.h"
@@ -57,15 +57,11 @@ std::string TfrmRImpNotas::Dinero(double importe) const {
     return Recorta(text::Format("%m", {importe}, DatosNota->Formatos));
 }
 
-// The amount without its currency symbol and thousands separators, as the words and the
-// payment checks read it.
+// The amount without its currency symbol and thousands separators, with its sign and the
+// currency's decimals, as the words and the payment checks read it: "-15.50".
 std::string TfrmRImpNotas::ImporteSimple(double importe) const {
     const auto& fs = DatosNota->Formatos;
-    std::string s = Dinero(importe);
-    const std::size_t simbolo = text::Utf8Length(fs.CurrencyString);
-    s = Recorta(text::Utf8Length(s) > simbolo ? s.substr(text::Utf8Left(s, simbolo).size()) : std::string());
-    tolmabase::QuitaSeparadorMillar(s, std::string(1, fs.ThousandSeparator));
-    return s;
+    return text::FormatFloat(text::QuantityMask(fs.CurrencyDecimals), importe, fs);
 }
 
 std::string TfrmRImpNotas::MonedaBase() {

@@ -8,6 +8,7 @@
 
 #include "notes/amountx.h"
 #include "platform/2_db/quote.h"
+#include "platform/1_text/money.h"
 #include "platform/3_report/item.h"
 #include "platform/3_report/names.h"
 #include "platform/3_report/printers.h"
@@ -60,11 +61,8 @@ void TfrmRImpNotas::AlCargarReporte(report::Report& r) {
     r.SetCaption("lblCantidad", letras.InText());
     r.SetCaption("lblStatus", "REIMPRESA");
     const auto& f = DatosNota->Formatos;
-    const std::string miles = std::string(" ###") + f.ThousandSeparator + "##0" + f.DecimalSeparator;
-    r.SetDisplayMask("lblCantidadProd",
-                     miles + std::string(static_cast<std::size_t>(std::max<int>(0, cfg.DecCantidad)), '0'));
-    const std::string dinero =
-        f.CurrencyString + miles + std::string(static_cast<std::size_t>(std::max(0, f.CurrencyDecimals)), '0');
+    r.SetDisplayMask("lblCantidadProd", text::QuantityMask(cfg.DecCantidad, true));
+    const std::string dinero = text::MoneyMask(f);
     for (const char* n : {"lblPrecUni", "lblTotPar", "SubTotal", "lblDescuento", "lblTotNota", "lblMontoImp",
                           "lblPago1", "lblPago2", "lblPago3", "lblPago4", "Imp1", "Imp2", "Imp3", "Imp4"})
         r.SetDisplayMask(n, dinero);

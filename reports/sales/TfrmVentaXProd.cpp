@@ -4,7 +4,6 @@
 // register's note lines at once, on a 40-column roll when the register prints on one.
 // Not here: the period fill (framework), the criteria checks (criteria.h).
 #include <cmath>
-#include <cstdio>
 #include <tuple>
 
 #include "platform/2_db/quote.h"
@@ -198,15 +197,10 @@ void TfrmVentaXProd::PrepararReporte() {
         minCantidad_ = Umbral(edtUnidades);
         minMonto_ = Umbral(edtMonto);
         subtitulo2_.clear();
-        char buf[64];
-        if (minCantidad_ > 0) {
-            std::snprintf(buf, sizeof buf, "%-14.2f unidades       ", minCantidad_);
-            subtitulo2_ = std::string("Ventas mayores a : ") + buf;
-        }
-        if (minMonto_ > 0) {
-            std::snprintf(buf, sizeof buf, "$ %-14.2f", minMonto_);
-            subtitulo2_ += (subtitulo2_.empty() ? "Ventas mayores a : " : "y a un monto de : ") + std::string(buf);
-        }
+        const TextoUmbrales t = TextosDeUmbrales(minCantidad_, minMonto_, rppdlg->Formats);
+        if (!t.unidades.empty()) subtitulo2_ = "Ventas mayores a : " + Rellena(t.unidades, 14) + " unidades       ";
+        if (!t.monto.empty())
+            subtitulo2_ += (subtitulo2_.empty() ? "Ventas mayores a : " : "y a un monto de : ") + t.monto;
         cajero_ = lkcmbCajero->KeyValue();
         nomCajero_ = NombreUsuario(cajero_);
     }

@@ -2,13 +2,15 @@
 #include "reports/sales/product_criteria.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/2_db/quote.h"
+#include "platform/1_text/format.h"
+#include "platform/1_text/money.h"
 #include "platform/2_vcl/application.h"
 #include "platform/2_vcl/dialogs.h"
 #include "reports/framework/config.h"
 #include "reports/framework/criteria.h"
+#include "reports/framework/sql_criteria.h"
 
 namespace reportes {
 namespace {
@@ -16,12 +18,6 @@ namespace {
 constexpr const char* kNegativos = "los valores no deben ser negativos";
 constexpr const char* kAdvertencia = "Advertencia";
 constexpr const char* kPrimerDepto = "01";
-
-std::string NumeroSql(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-    return buf;
-}
 
 }  // namespace
 
@@ -111,13 +107,21 @@ DosEdits GrupoUmbrales(TfrmReporte* form, int top) {
         GrupoDosEdits(form, "grpVentas", "V&entas mayores a ", top, "edtUnidades", "&Unidades", "edtMonto", "Mon&to");
     for (auto* e : {par.first, par.second}) {
         e->SetTipoDeDato(velmor::tyNumero);
-        e->SetDecimals(2);
+        e->SetDecimals(e == par.first ? Configuracion().DecCantidad : text::DefaultFormatSettings().CurrencyDecimals);
         e->SetMaxLength(12);
         e->OnExit = [form](vcl::TObject* s) { UmbralExit(*form, s); };
     }
-    par.first->SetText("0.00");
-    par.second->SetText("$ 0.00");
+    const auto& f = text::DefaultFormatSettings();
+    par.first->SetText(text::FormatFloat(text::QuantityMask(Configuracion().DecCantidad), 0, f));
+    par.second->SetText(text::FormatMoney(0, f));
     return par;
+}
+
+TextoUmbrales TextosDeUmbrales(double unidades, double monto, const text::FormatSettings& f) {
+    TextoUmbrales t;
+    if (unidades > 0) t.unidades = text::FormatFloat(text::QuantityMask(Configuracion().DecCantidad), unidades, f);
+    if (monto > 0) t.monto = text::FormatMoney(monto, f);
+    return t;
 }
 
 void EncabezadoProducto(report::Report& r, const TfrmReporte& dlg) {

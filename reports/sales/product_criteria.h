@@ -52,9 +52,17 @@ void TablaDelAlias(db::TTable& tabla, const char* componente, const char* archiv
 using DosEdits = std::pair<velmor::TVlmEdit*, velmor::TVlmEdit*>;
 DosEdits GrupoDosEdits(TfrmReporte* form, const char* grupo, const char* caption, int top, const char* nombreIni,
                        const char* etiquetaIni, const char* nombreFin, const char* etiquetaFin);
-// The threshold group "V&entas mayores a ": edtUnidades "0.00" and edtMonto "$ 0.00", checked
-// on leaving.
+// The threshold group "V&entas mayores a ": edtUnidades "0.00" and edtMonto "$0.00" as the
+// regional settings write them, checked on leaving.
 DosEdits GrupoUmbrales(TfrmReporte* form, int top);
+
+// The thresholds as the subtitles print them: "Ventas mayores a : <units> unidades" and
+// "y a un monto de : <amount>", units with the quantity decimals, the amount as money. Empty when
+// neither threshold is above 0.
+struct TextoUmbrales {
+    std::string unidades, monto;
+};
+TextoUmbrales TextosDeUmbrales(double unidades, double monto, const text::FormatSettings& f);
 
 // lblProDesde/lblProHasta (lblEDesdeP "Todos"), lblDepDesde/lblDepHasta (lblEDesdeD "Todos"),
 // lblClaveLin/lblLinea ("Todas").

@@ -2,7 +2,6 @@
 #include "reports/sales/ventas_por_clave.h"
 
 #include <cmath>
-#include <cstdio>
 #include <tuple>
 
 #include "platform/2_db/quote.h"
@@ -132,16 +131,13 @@ void TfrmVentasPorClave::PrepararReporte() {
     dHasta_ = std::floor(edtFecHasta->TextAsDate());
     minCantidad_ = Umbral(edtUnidades);
     minMonto_ = Umbral(edtMonto);
-    char buf[64];
+    const TextoUmbrales t = TextosDeUmbrales(minCantidad_, minMonto_, rppdlg->Formats);
     subtitulo_.clear();
-    if (minCantidad_ > 0) {
-        std::snprintf(buf, sizeof buf, "%14.2f unidades ", minCantidad_);
-        subtitulo_ = std::string("Ventas mayores a : ") + buf;
-    }
-    if (minMonto_ > 0) {
-        std::snprintf(buf, sizeof buf, "$ %-14.2f", minMonto_);
-        subtitulo_ += (subtitulo_.empty() ? "Ventas mayores a : " : "y a un monto de : ") + std::string(buf);
-    }
+    if (!t.unidades.empty())
+        subtitulo_ = "Ventas mayores a : " + std::string(t.unidades.size() < 14 ? 14 - t.unidades.size() : 0, ' ') +
+                     t.unidades + " unidades ";
+    if (!t.monto.empty())
+        subtitulo_ += (subtitulo_.empty() ? "Ventas mayores a : " : "y a un monto de : ") + t.monto;
 }
 
 void TfrmVentasPorClave::AlPedirParametros(report::Dataset&, report::Params& params) {

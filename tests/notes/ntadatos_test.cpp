@@ -90,7 +90,8 @@ TEST(TCampo, EsCero) {
     };
     const Case cases[] = {
         {"$0.00", true},     {"$1,000.00", false}, {"$ 0", true},
-        {"1.00", true},      // the first character goes whatever it is: ".00"
+        {"1.00", false},     // the first character was dropped whatever it was: ".00"
+        {"-$15.50", false},  // so was a sign, and the rest read "$15.50"
         {"", true},          {"$", true},          {"$   ", true},
         {"$-0.5", false},
     };
@@ -98,6 +99,13 @@ TEST(TCampo, EsCero) {
     EXPECT_THROW(EsCeroTexto("$abc", fs), text::ConvertError);
     fs.CurrencyString = "MXN";
     EXPECT_TRUE(EsCeroTexto("MXN0.00", fs));
+    // Spain: the symbol after the amount, "." between thousands.
+    fs.CurrencyString = "€";
+    fs.ThousandSeparator = '.';
+    fs.DecimalSeparator = ',';
+    EXPECT_TRUE(EsCeroTexto("0,00 €", fs));
+    EXPECT_FALSE(EsCeroTexto("1.000,00 €", fs));
+    EXPECT_FALSE(EsCeroTexto("-15,50 €", fs));
 }
 
 TEST(TCamposDetalle, RowsMoveInStep) {

@@ -14,15 +14,25 @@ TEST(VlmEditText, NumbersIgnoreSymbolBlanksAndThousands) {
     struct Case { const char* text; double value; };
     constexpr Case kCases[] = {
         {"1,234.50", 1234.5}, {"$ 1,234.50", 1234.5}, {"$ 0.00", 0}, {"", 0},
-        {"$ ", 0},            {"-12", -12},           {" 7 ", 7},    {"1,2,3", 123},
+        {"$ ", 0},            {"-12", -12},           {" 7 ", 7},    {"-$ 15.50", -15.5},
     };
     for (const auto& c : kCases) EXPECT_EQ(TextToFloat(c.text, kMx), c.value) << c.text;
-    try {
-        TextToFloat("12abc", kMx);
-        FAIL();
-    } catch (const text::ConvertError& e) {
-        EXPECT_STREQ(e.what(), "'12abc' no es un número válido");
+    // "1,2,3" was read as 123: separators anywhere were dropped, so a mistyped amount passed.
+    for (const char* bad : {"12abc", "1,2,3"}) {
+        try {
+            TextToFloat(bad, kMx);
+            ADD_FAILURE() << bad;
+        } catch (const text::ConvertError& e) {
+            EXPECT_EQ(std::string(e.what()), "'" + std::string(bad) + "' no es un número válido");
+        }
     }
+    // Spain: "2.5" is no amount there ("." groups thousands), not 25.
+    text::FormatSettings es;
+    es.ThousandSeparator = '.';
+    es.DecimalSeparator = ',';
+    es.CurrencyString = "€";
+    EXPECT_EQ(TextToFloat("1.234,50 €", es), 1234.5);
+    EXPECT_THROW(TextToFloat("2.5", es), text::ConvertError);
 }
 
 TEST(VlmEditText, NumberTextKeepsItsPrefix) {

@@ -74,7 +74,7 @@ TEST(ReportEngine, PdfTextHoldsTheSameFigures) {
     std::string txt = (dir / "RVentas.txt").string();
     ASSERT_EQ(std::system(("pdftotext -layout '" + pdf + "' '" + txt + "'").c_str()), 0);
     std::string text = tests::FileContents(txt);
-    for (const char* figure : {"$ 1,318.00", "$ 309.99", "$ 88.00", "$ 1,715.99", "21.50", "Página 1", "de 1",
+    for (const char* figure : {"$1,318.00", "$309.99", "$88.00", "$1,715.99", "21.50", "Página 1", "de 1",
                                "Café soluble", "Tienda 02"})
         EXPECT_NE(text.find(figure), std::string::npos) << figure << "\n" << text;
     std::filesystem::remove_all(dir);
@@ -268,7 +268,7 @@ TEST(ReportEngine, DataFieldHooksShapeTheText) {
         text = ToNumber(v) == 1 ? "Ventas" : "Traspasos";
     };
     rep->Find<DataField>("lblMonto")->OnPrint = [](DataField&, std::string& text) { if (text.empty()) text = "-"; };
-    EXPECT_EQ(RunText(*rep), "Ventas        $ 1,234.50\nTraspasos              -\n");
+    EXPECT_EQ(RunText(*rep), "Ventas         $1,234.50\nTraspasos              -\n");
 }
 
 }  // namespace

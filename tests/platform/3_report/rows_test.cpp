@@ -16,6 +16,7 @@
 #include "platform/3_report/render_csv.h"
 #include "platform/3_report/render_text.h"
 #include "platform/3_report/render_xlsx.h"
+#include "tests/regional_settings.h"
 
 namespace report {
 namespace {
@@ -64,13 +65,13 @@ TEST(ReportRows, EachPrintedLineIsARowOfTypedCells) {
         {BandKind::PageHeader, "Ventas por tienda"},
         {BandKind::ColumnHeader, "Tienda|Producto|Cantidad|Importe"},
         {BandKind::GroupHeader, "Tienda 01"},
-        {BandKind::Detail, "01|Arroz 1 kg|3.00|$ 45.50"},
-        {BandKind::Detail, "01|Frijol \"negro\"; granel|2.00|$ 38.00"},
-        {BandKind::GroupFooter, "5.00|$ 83.50"},
+        {BandKind::Detail, "01|Arroz 1 kg|3.00|$45.50"},
+        {BandKind::Detail, "01|Frijol \"negro\"; granel|2.00|$38.00"},
+        {BandKind::GroupFooter, "5.00|$83.50"},
         {BandKind::GroupHeader, "Tienda 02"},
-        {BandKind::Detail, "02|Aceite 1 l|1.00|$ 1,234.50"},
-        {BandKind::GroupFooter, "1.00|$ 1,234.50"},
-        {BandKind::Summary, "Total general|6.00|$ 1,318.00"},
+        {BandKind::Detail, "02|Aceite 1 l|1.00|$1,234.50"},
+        {BandKind::GroupFooter, "1.00|$1,234.50"},
+        {BandKind::Summary, "Total general|6.00|$1,318.00"},
     };
     ASSERT_EQ(rows.rows.size(), std::size(kRows));
     for (std::size_t i = 0; i < std::size(kRows); ++i) {
@@ -80,7 +81,7 @@ TEST(ReportRows, EachPrintedLineIsARowOfTypedCells) {
     const Row& detail = rows.rows[4];
     EXPECT_EQ(std::get<std::string>(detail.cells[0].value), "01") << "a key stays text";
     EXPECT_EQ(std::get<double>(detail.cells[3].value), 45.5);
-    EXPECT_EQ(detail.cells[3].mask, "$ ###,##0.00");
+    EXPECT_EQ(detail.cells[3].mask, "\"$\"#,##0.00;-\"$\"#,##0.00") << "the mask as shown, the money of the settings";
     // Totals sit under the detail's quantity and amount; the summary's caption under the key.
     const Row& footer = rows.rows[6];
     EXPECT_EQ(footer.cells[0].column, 2);
@@ -191,7 +192,56 @@ TEST(ReportRows, WorkbookCellsKeepTheirKinds) {
     for (char& c : line)
         if (c == '\x1e') c = '|';
         else if (c == '\x1f') c = ':';
-    EXPECT_EQ(line, "0:s:007:General|1:d:31/01/2026:dd/mm/yyyy hh:mm|2:n:1234.5:$ #,##0.00");
+    EXPECT_EQ(line, "0:s:007:General|1:d:31/01/2026:dd/mm/yyyy hh:mm|2:n:1234.5:\"$\"#,##0.00;-\"$\"#,##0.00");
+    std::filesystem::remove_all(dir);
+}
+
+// A money column under each country's settings: the workbook's number format, read back by a
+// second reader, is a valid code with "," and "." whatever the separators and the symbol in
+// quotes; the separators were pasted into the mask ("$ ### ##0,00"), which no sheet reads.
+// Quantities with no decimals have no point ("#0." showed one).
+TEST(ReportRows, WorkbookNumberFormatsAreValidCodesUnderEveryRegionalSetting) {
+    // The number format of each of tests::kRegions, in its order.
+    const char* const money[] = {
+        "\"$\"#,##0.00;-\"$\"#,##0.00",     "#,##0.00 \"€\";-#,##0.00 \"€\"",
+        "\"$\" #,##0.00;-\"$\" #,##0.00",   "\"$\" #,##0;\"$\" -#,##0",
+        "\"$\"#,##0;-\"$\"#,##0",           "#,##0.00\"€\";(#,##0.00\"€\")",
+        "\"$\"#,##0.000;(\"$\"#,##0.000)",
+    };
+    static_assert(std::size(money) == std::size(tests::kRegions));
+    const auto& amounts = tests::kAmounts;
+    const auto dir = std::filesystem::temp_directory_path() / ("razir-rows-fmt-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    for (std::size_t k = 0; k < std::size(tests::kRegions); ++k) {
+        const tests::Region& r = tests::kRegions[k];
+        SCOPED_TRACE(r.name);
+        MemoryDatasetFactory factory;
+        MemoryTable t;
+        t.columns = {"Importe", "Cantidad"};
+        for (double a : amounts) t.rows.push_back({a, a});
+        factory.Provide("Q", t);
+        auto rep = ParseLayout(
+            "<report><page size='A4' columns='80'/><datasets><query name='Q'/></datasets><bands dataset='Q'>"
+            "<detail height='4.233'><field left='0' top='0' width='40' field='Importe' mask='$ ###,##0.00'/>"
+            "<field left='50' top='0' width='30' field='Cantidad' mask='#0.'/></detail></bands></report>",
+            "Dinero.QR2", factory);
+        const std::string xlsx = (dir / "dinero.xlsx").string(), cells = (dir / "dinero.cells").string();
+        WriteXlsx(RunRows(*rep, r.settings), xlsx, "Dinero");
+        const std::string cmd = "/usr/bin/python3 " + std::string(RAZIR_SOURCE_DIR) + "/tests/host/razir/read_sheet.py " + xlsx + " > " + cells;
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+        std::ifstream in(cells);
+        std::size_t i = 0;
+        for (std::string line; std::getline(in, line) && i < std::size(amounts); ++i) {
+            const std::string& got = line;
+            const std::size_t f1 = got.find('\x1f'), f2 = got.find('\x1f', f1 + 1), f3 = got.find('\x1f', f2 + 1);
+            EXPECT_EQ(got.substr(f1 + 1, f2 - f1 - 1), "n");
+            EXPECT_DOUBLE_EQ(std::stod(got.substr(f2 + 1, f3 - f2 - 1)), amounts[i]);
+            const std::size_t end = got.find('\x1e');
+            EXPECT_EQ(got.substr(f3 + 1, end - f3 - 1), money[k]) << amounts[i];
+            EXPECT_EQ(got.substr(got.rfind('\x1f') + 1), "#0") << "a quantity without decimals";
+        }
+        EXPECT_EQ(i, std::size(amounts));
+    }
     std::filesystem::remove_all(dir);
 }
 

@@ -216,8 +216,10 @@ TEST_F(CriteriaDialog, NumberMasksFollowTheConfiguredDecimalsAndCurrency) {
         config_.DecCantidad = static_cast<std::int16_t>(c.decimales);
         EXPECT_EQ(d.MascaraCantidad(), c.cantidad) << c.decimales;
     }
-    EXPECT_EQ(d.MascaraDinero(), "$ ###,##0.00");
-    EXPECT_EQ(d.MascaraDineroSinMiles(), "$ #0.00");
+    // The symbol in quotes, placed and signed as the settings say; "," and "." are places of
+    // the mask whatever the separators (pasting them in gave five decimals in Spain).
+    EXPECT_EQ(d.MascaraDinero(), "\"$\"#,##0.00;-\"$\"#,##0.00");
+    EXPECT_EQ(d.MascaraDineroSinMiles(), "\"$\"#0.00;-\"$\"#0.00");
 }
 
 TEST_F(CriteriaDialog, ARegisterOnA40ColumnRollChoosesThe40ColumnLayout) {

@@ -190,7 +190,7 @@ TEST_F(DialogBase, TheCommonPartOfEachEventRunsBeforeTheReportsOwnHook) {
     EXPECT_TRUE(HasWords(t, "Hasta:", "02")) << t;
     EXPECT_TRUE(Has(t, "FECHA DEL REPORTE"));
     EXPECT_TRUE(Has(t, " 2.50")) << "the quantity mask of two decimals\n" << t;
-    EXPECT_TRUE(Has(t, "$ 1,234.50")) << "the money mask\n" << t;
+    EXPECT_TRUE(Has(t, "$1,234.50")) << "the money mask, as the default settings write money\n" << t;
     EXPECT_TRUE(v.pagina);
     EXPECT_EQ(v.opcion, 1);
 }

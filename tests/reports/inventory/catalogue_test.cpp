@@ -37,6 +37,8 @@ TEST_F(Catalogue, FiguresEqualTheStockAndPricesOfTheChosenProducts) {
         {"stock at most a number", "pick rdgpCriterio Criterio\npick cmbCriterio <=\nset edtCriterio=20", "E.Existencia <= 20"},
         {"criterion typed with thousands", "pick rdgpCriterio Criterio\npick cmbCriterio <\nset edtCriterio=1,000",
          "E.Existencia < 1000"},
+        // What broke: the edit took no decimals, so 2.5 became 25.
+        {"a fraction of a unit", "pick rdgpCriterio Criterio\npick cmbCriterio >\nset edtCriterio=2.5", "E.Existencia > 2.5"},
         {"all products ignore the criterion", "pick rdgpCriterio Criterio\nset edtCriterio=150\npick rdgpCriterio Todos los productos",
          "1 = 1"},
     };

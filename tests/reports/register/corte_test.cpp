@@ -23,7 +23,7 @@ const text::TDateTime kDia = kDiaDeCaja;
 
 bool Has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
 
-std::string Dinero(double v) { return text::FormatFloat("$ ###,##0.00", v); }
+std::string Dinero(double v) { return text::FormatFloat("$###,##0.00", v); }
 
 class Corte : public DiaDeCajaTest {
 protected:

@@ -39,8 +39,8 @@ struct Resumen {
 // Note lines start with the seven-digit number and end with the note's total; the day's sums
 // are the recap lines "<label>  $ amount" of both layouts.
 Resumen Lee(const std::string& t) {
-    static const std::regex nota(R"(^(\d{7}) .*\$ ([\d,]+\.\d\d)\s*$)");
-    static const std::regex suma(R"(^\s*(Importe|Descuento|Total IVA|Total IEPS|Total)\s+\$ ([\d,]+\.\d\d)\s*$)");
+    static const std::regex nota(R"(^(\d{7}) .*\$ ?([\d,]+\.\d\d)\s*$)");
+    static const std::regex suma(R"(^\s*(Importe|Descuento|Total IVA|Total IEPS|Total)\s+\$ ?([\d,]+\.\d\d)\s*$)");
     Resumen r;
     std::istringstream in(t);
     for (std::string l; std::getline(in, l);) {

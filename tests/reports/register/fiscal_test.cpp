@@ -5,6 +5,7 @@
 
 #include "host/razir/demo/generator.h"
 #include "platform/2_db/query.h"
+#include "platform/1_text/format.h"
 #include "platform/1_text/utf8.h"
 #include "platform/6_schema/tables.h"
 #include "tests/reports/register/day_rows.h"
@@ -21,11 +22,7 @@ const text::TDateTime kDia = kDiaDeCaja;
 bool Has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
 
 // An amount as the memo ends a line with it, on a sheet or on the roll.
-std::string AlFinal(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, " %.2f\n", v);
-    return buf;
-}
+std::string AlFinal(double v) { return " " + text::FormatFloat("$#,##0.00", v) + "\n"; }
 
 // Whether one line of `t` holds the rate and ends with the amount.
 bool LineaDeTasa(const std::string& t, double tasa, double monto) {
@@ -39,10 +36,10 @@ bool LineaDeTasa(const std::string& t, double tasa, double monto) {
     return false;
 }
 
+// Right-aligned in the memo's 21 places.
 std::string Importe(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "$%20.2f", v);
-    return buf;
+    const std::string s = text::FormatFloat("$#,##0.00", v);
+    return std::string(21 - s.size(), ' ') + s;
 }
 
 class Fiscal : public DiaDeCajaTest {

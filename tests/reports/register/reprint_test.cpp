@@ -191,6 +191,26 @@ TEST_F(Reprint, OneNoteOfTheDayGoesToTheFilePrinterWithItsLinesTotalsAndTheRepri
     for (const char* otra : {"A-0002", "A-0003", "A-0004"}) EXPECT_FALSE(Has(t, otra)) << otra;
 }
 
+// A returned note totals below zero: its sign went with the currency symbol when the amount
+// was read back ("'$15.50' no es un valor de punto flotante válido"), the ticket stopped half
+// way and the later notes of the range were never printed.
+TEST_F(Reprint, ANegativeNoteKeepsItsSignAndTheNotesAfterItPrint) {
+    for (auto kind : {tables::DayKind::Ventas, tables::DayKind::Detalle})
+        fs::remove(dir_ / "datos" / tables::DayTable(kind, tables::DayFileStem("01", kDia)).name);
+    Dia(tables::DayKind::Ventas, {Venta("A-0001", "01", "001", "N", -15.5, -15.5, 0),
+                                  Venta("A-0002", "01", "001", "N", 32.9, 32.9, 0)});
+    Dia(tables::DayKind::Detalle, {Partida("A-0001", "01", 1, "P2", "", -1, 15.5),
+                                   Partida("A-0002", "01", 1, "P2", "", 1, 32.9)});
+    auto d = Reimprime("pick lkcmbNotaHasta A-0002\n");
+    EXPECT_TRUE(d->Messages().empty()) << d->Messages()[0].request.text;
+    const std::string t = Ticket();
+    EXPECT_TRUE(Has(t, Line("TOTAL" + std::string(19, ' ') + "-$15.50"))) << t;
+    EXPECT_TRUE(Has(t, "menos quince pesos 50/100")) << t;
+    EXPECT_TRUE(Has(t, Line("Nota: A-0002"))) << t;
+    EXPECT_TRUE(Has(t, Line("TOTAL" + std::string(20, ' ') + "$32.90"))) << t;
+    EXPECT_EQ(Count(t, "REIMPRESO"), 2);
+}
+
 TEST_F(Reprint, LineByLinePrintingSendsEachRowAsItIsPostedAndTheFooterLast) {
     fs::remove(dir_ / "datos" / "Cajas.DB");
     Fill(tables::Cajas(), {Row{"01", "01", "Caja uno", "Prueba.nta", 1, "003", 1, 1, 1}});

@@ -28,7 +28,7 @@ struct Franja {
 // The slot lines of the text: "hh:nn:ss  hh:nn:ss  notes  $ amount".
 std::vector<Franja> Lee(const std::string& t) {
     std::vector<Franja> out;
-    const std::regex linea(R"((\d\d:\d\d:\d\d) +(\d\d:\d\d:\d\d) +(\d+) +\$ ([\d,]+\.\d\d))");
+    const std::regex linea(R"((\d\d:\d\d:\d\d) +(\d\d:\d\d:\d\d) +(\d+) +\$ ?([\d,]+\.\d\d))");
     for (std::sregex_iterator it(t.begin(), t.end(), linea), fin; it != fin; ++it) {
         std::string monto = (*it)[4];
         std::erase(monto, ',');

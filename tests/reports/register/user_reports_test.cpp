@@ -326,7 +326,7 @@ TEST_F(ReportesUsr, TheShippedExampleAddsUpTheIncomeFileStoreByStore) {
         return static_cast<long long>(std::llround(std::stod(s) * 100));
     };
     std::map<std::string, Cifras> impreso;
-    const std::regex fila(R"(^(\d\d|) +\S.*? +([\d,]+) +\$ ([\d,.]+) +\$ ([\d,.]+) +\$ ([\d,.]+)$)");
+    const std::regex fila(R"(^(\d\d|) +\S.*? +([\d,]+) +\$ ?([\d,.]+) +\$ ?([\d,.]+) +\$ ?([\d,.]+)$)");
     std::istringstream texto(Previews()[0]);
     for (std::string linea; std::getline(texto, linea);) {
         std::smatch m;

@@ -214,9 +214,9 @@ TEST_F(SalesByProductSmall, DirectModePrintsTheCashiersPaidNotesOfTheDayPassedIn
         std::ifstream in(txt);
         const std::string t{std::istreambuf_iterator<char>(in), {}};
         // Note 1 only: A 3 units, 100.00 before tax; B (the package's component) 1 unit, 200.00.
-        EXPECT_TRUE(std::regex_search(t, std::regex(R"(\bA\s+(Aceite\s+)?3\.00\s+\$ 100\.00)"))) << t;
-        EXPECT_TRUE(std::regex_search(t, std::regex(R"(\bB\s+(Blusa\s+)?1\.00\s+\$ 200\.00)"))) << t;
-        EXPECT_TRUE(std::regex_search(t, std::regex(R"(Total\s+4\.00\s+\$ 300\.00)"))) << t;
+        EXPECT_TRUE(std::regex_search(t, std::regex(R"(\bA\s+(Aceite\s+)?3\.00\s+\$ ?100\.00)"))) << t;
+        EXPECT_TRUE(std::regex_search(t, std::regex(R"(\bB\s+(Blusa\s+)?1\.00\s+\$ ?200\.00)"))) << t;
+        EXPECT_TRUE(std::regex_search(t, std::regex(R"(Total\s+4\.00\s+\$ ?300\.00)"))) << t;
         EXPECT_TRUE(std::regex_search(t, std::regex(R"(001\s+Ana Ruiz)"))) << t;
         EXPECT_NE(t.find("03/mar/2026"), std::string::npos) << t;
         // The roll: 40 columns of 2.54 mm and 5 mm margins, one page as long as the ticket.
