@@ -30,6 +30,20 @@ void TVlmEdit::SetDate(text::TDateTime date) { SetText(text::DateToStr(date, Set
 
 double TVlmEdit::GetTextAsFloat() const { return TextToFloat(Text(), Settings()); }
 
+std::string TVlmEdit::WhyRefused(std::string_view value) const {
+    // What the edit took whole is the user's to leave: the dialog checks it on Exit, as it
+    // does what is typed at the screen.
+    if (Text() == value) return {};
+    const std::string quoted = "'" + std::string(value) + "'";
+    switch (tipo_) {
+    case tyTexto: return {};
+    case tyFecha: return quoted + " no es una fecha válida";
+    case tyHora: return quoted + " no es una hora válida";
+    case tyNumero: return quoted + " no es un número válido";
+    }
+    return {};
+}
+
 void TVlmEdit::Boton1Click() {
     if (OnBoton1Click && !Destroying()) OnBoton1Click(this);
 }

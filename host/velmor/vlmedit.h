@@ -43,6 +43,11 @@ public:
     void SetBoton1Hint(std::string_view hint) { boton1Hint_ = hint; }
 
     vcl::TNotifyEvent OnBoton1Click;
+
+    // A date, number or time edit refuses a value whose characters it did not all take, with
+    // the message its conversion gives ("'hola' no es una fecha válida"); a value it took
+    // whole is checked by the dialog on leaving the edit, as one typed at the screen.
+    std::string WhyRefused(std::string_view value) const override;
     // What pressing the button (or its key in the edit) does: OnBoton1Click with this edit.
     void Boton1Click();
 

@@ -42,6 +42,8 @@ void TEdit::DoEnter() {
 
 bool TEdit::IsValidChar(char32_t ch) const { return ch >= 0x20; }
 
+std::string TEdit::WhyRefused(std::string_view) const { return {}; }
+
 void TEdit::AcceptChar(char32_t ch) {
     if (readOnly_) return;
     std::string next = allSelected_ ? std::string() : text_;

@@ -25,6 +25,10 @@ public:
 
     TNotifyEvent OnChange;
 
+    // Why `value`, just typed whole (by a script), is no value of this edit, in the edit's own
+    // words; "" when it is one. A plain edit takes any text; typed edits say what they refuse.
+    virtual std::string WhyRefused(std::string_view value) const;
+
     void AcceptChar(char32_t ch) override;
     void HandleKey(WORD& key, TShiftState shift) override;
 

@@ -194,9 +194,12 @@ void ScriptDriver::SetValue(TControl* control, const Step& step, TForm& form) {
     } else if (auto* memo = dynamic_cast<TMemo*>(control)) {
         FocusFor(memo);
         memo->SetText(value);
-    } else if (dynamic_cast<TEdit*>(control)) {
+    } else if (auto* edit = dynamic_cast<TEdit*>(control)) {
         FocusFor(win);
         TypeInto(where, value);
+        // Characters the edit refused left another value behind: a date edit given "hola"
+        // kept today's date and the run went on with it.
+        if (const std::string why = edit->WhyRefused(value); !why.empty()) throw ScriptError(why);
     } else {
         throw ScriptError("no se puede dar un valor a \"" + NameOf(control) + "\"");
     }

@@ -54,8 +54,15 @@ std::string CondicionFechas(std::string_view columna, const RangoFechas& rango) 
     // "< next day" rather than "<= last day": a date-time of the last day compares greater
     // than the day written alone, and would be left out.
     const std::string x(columna);
-    return "(" + x + " >= " + Literal(FechaSql(rango.desde)) + " And " + x + " < " +
-           Literal(FechaSql(text::DateOf(rango.hasta) + 1)) + ")";
+    return "(" + x + " >= " + Literal(FechaSql(rango.desde)) + " And " + CondicionHastaElDia(x, rango.hasta) + ")";
+}
+
+std::string CondicionHastaElDia(std::string_view columna, text::TDateTime dia) {
+    const text::TDateTime siguiente = text::DateOf(dia) + 1;
+    // The day after 31/12/9999 would be written '10000-01-01', which sorts below every date.
+    if (text::DecodeDate(siguiente).year > 9999)
+        return std::string(columna) + " <= " + Literal(text::ToIsoDate(text::DateOf(dia)) + " 23:59:59.999");
+    return std::string(columna) + " < " + Literal(FechaSql(siguiente));
 }
 
 std::string CondicionDistinto(std::string_view columna, std::initializer_list<std::string_view> valores) {

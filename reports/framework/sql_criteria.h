@@ -65,6 +65,9 @@ std::string CondicionLinea(std::string_view columna, std::string_view lineaTecle
 // (X >= '2026-01-01' And X < '2026-02-01') for 1 to 31 January: the whole last day, whether X
 // holds dates or date-times.
 std::string CondicionFechas(std::string_view columna, const RangoFechas& rango);
+// X < '2026-02-01' for 31 January (the whole day, dates or date-times); for 31/12/9999,
+// X <= '9999-12-31 23:59:59.999', as a five-digit year would sort below every date.
+std::string CondicionHastaElDia(std::string_view columna, text::TDateTime dia);
 // (X Is Null Or X Not In ('P', 'A')): any kind but those, a blank (null) kind included.
 std::string CondicionDistinto(std::string_view columna, std::initializer_list<std::string_view> valores);
 // (X Is Null Or X = ''): a blank code, whichever way the file holds it.

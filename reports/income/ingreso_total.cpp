@@ -16,7 +16,6 @@ namespace {
 constexpr const char* kFormatoFechaRango = "dd'/'mmm'/'yyyy";
 constexpr const char* kNombresResumen[] = {"Diario", "Semanal", "Quincenal", "Mensual"};
 constexpr int kTitReporteMax = 60;
-constexpr double kUltimoSegundo = (24.0 * 3600.0 - 1.0) / (24.0 * 3600.0);
 
 }  // namespace
 
@@ -96,7 +95,8 @@ void TfrmIngresoTotal::PrepararReporte() {
     // An unreadable final date would print as a zero date in the heading: both are read
     // before anything runs, and the period fill refuses the range with its own message.
     dFecIni = std::floor(edtFecIni->TextAsDate());
-    dFecFin = std::floor(edtFecFin->TextAsDate()) + kUltimoSegundo;
+    // To the last instant of the day: an income at 23:59:59.900 is of that day.
+    dFecFin = FinDelDia(edtFecFin->TextAsDate());
     LlenaFecEst(dFecIni, dFecFin, resumen.Marcado(), 0, kAlias);
 }
 

@@ -38,7 +38,7 @@ public:
     db::TTable tblTiendas;
     db::TTable tblUsuarios;
 
-    text::TDateTime dFecIni = 0, dFecFin = 0;  // 00:00:00 and 23:59:59 of the range's days
+    text::TDateTime dFecIni = 0, dFecFin = 0;  // 00:00:00 and 23:59:59.999 of the range's days
 
 protected:
     std::string ArchivoReporte() override { return layout_; }

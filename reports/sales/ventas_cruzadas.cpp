@@ -138,7 +138,7 @@ std::string TfrmVentasCruzadas::CondicionesComunes(const std::string& mov) const
     std::string c;
     if (!sinDesde_ && !sinHasta_) c += Y(CondicionFechas(mov + ".Fecha", RangoFechas{dDesde_, dHasta_}));
     else if (!sinDesde_) c += " And (" + mov + ".Fecha >= " + db::QuoteValue(FechaSql(dDesde_)) + ")";
-    else if (!sinHasta_) c += " And (" + mov + ".Fecha < " + db::QuoteValue(FechaSql(dHasta_ + 1)) + ")";
+    else if (!sinHasta_) c += " And (" + CondicionHastaElDia(mov + ".Fecha", dHasta_) + ")";
     if (lkcmbTiendas) c += FragmentoTienda(mov + ".Tienda", lkcmbTiendas->KeyValue());
     if (lkcmbCajero) c += FragmentoUsuario(mov + ".Usuario", lkcmbCajero->KeyValue());
     if (lkcmbVendedor) c += FragmentoUsuario(mov + ".Vendedor", lkcmbVendedor->KeyValue());

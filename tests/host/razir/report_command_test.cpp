@@ -116,4 +116,22 @@ TEST_F(ReportCommand, FailuresAreReportedByTheExitCode) {
     for (const auto& c : kCases) EXPECT_EQ(Exit(Report(c.args)), c.code) << c.why;
 }
 
+// A date the edit would refuse was taken anyway: "hola" left today's date in the edit and the
+// report ran for today, "01/01/2026 extra" ran for 01/01/2026. Each is refused with the edit's
+// own message, nothing is written and the exit code is 1; a day that does not exist is the
+// dialog's to refuse, with the same words.
+TEST_F(ReportCommand, ADateTheEditWouldRefuseIsRefusedWithItsMessage) {
+    const fs::path err = dir_ / "fecha.err", out = dir_ / "nunca.txt";
+    for (const std::string fecha : {"hola", "01/01/2026 extra", "31/02/2026"}) {
+        const int status = std::system((Report("RKardex --set 'edtFecDesde=" + fecha + "' --out " + out.string()) +
+                                        " > /dev/null 2> " + err.string()).c_str());
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1) << fecha;
+        const std::string dicho = tests::FileContents(err);
+        EXPECT_NE(dicho.find("'" + fecha + "' no es una fecha válida"), std::string::npos) << fecha << "\n" << dicho;
+        EXPECT_FALSE(fs::exists(out)) << fecha;
+    }
+    ASSERT_EQ(Exit(Report("RKardex --set edtFecDesde=01/01/2026 --out " + out.string())), 0) << "a good date runs";
+    fs::remove(out);
+}
+
 }  // namespace

@@ -160,17 +160,19 @@ protected:
     }
 };
 
-// Income between 23:59:00 and midnight was in no period; midnight opens the next day.
+// Income between 23:59:00 and midnight was in no period; midnight opens the next day. The
+// range ended at 23:59:59.000 of its last day, so income at 23:59:59.900 was left out.
 TEST_F(IncomeSmall, IncomeInTheLastMinuteOfADayAndAtMidnightCountsInItsDay) {
     Fill(tables::Ingresos(), {Row{"01", "01", "1", "001", "", "2026-03-02 23:59:30", 100.0, 16.0, 0.0, "N"},
                               Row{"01", "01", "2", "001", "", "2026-03-03 00:00:00", 50.0, 8.0, 5.0, "N"},
-                              Row{"01", "01", "3", "001", "", "2026-03-03 12:00:00", 70.0, 0.0, 0.0, "S"}});
+                              Row{"01", "01", "3", "001", "", "2026-03-03 12:00:00", 70.0, 0.0, 0.0, "S"},
+                              Row{"01", "01", "4", "001", "", "2026-03-03 23:59:59.900", 30.0, 0.0, 0.0, "N"}});
     Play(RIngresoXTienda, "set edtFecIni=02/03/2026\nset edtFecFin=03/03/2026\nclick btnPreview");
     ASSERT_EQ(Previews().size(), 1u);
     const Tabla t = LeeReporte(Previews()[0]);
     const Tabla esperado{{"01 2026-03-02", {1, 10000, 0, 1600, 10000}},
-                         {"01 2026-03-03", {1, 5500, 500, 800, 5000}},
-                         {"", {2, 15500, 500, 2400, 15000}}};
+                         {"01 2026-03-03", {2, 8500, 500, 800, 8000}},
+                         {"", {3, 18500, 500, 2400, 18000}}};
     EXPECT_EQ(t, esperado) << Previews()[0];
 }
 

@@ -41,25 +41,31 @@ std::map<std::string, Saldos> Kardex(const std::string& text) {
     return out;
 }
 
-class KardexOfOneProduct : public ReportTest {};
+class KardexOfOneProduct : public ReportTest {
+protected:
+    // One product with stock 50 and movements of every kind on March 2026's days 1 to 25.
+    void Movimientos() {
+        Fill(tables::Tiendas(), {Row{"01", "Centro", "Madero 12", "", ""}});
+        Fill(tables::Deptos(), {Row{"FER", "Ferretería"}});
+        Fill(tables::Lineas(), {Row{"001", "Tornillería"}});
+        Fill(tables::CatInven(), {Row{"P1", "Tornillo", "FER", "001", 10.0, 9.0, 8.0, 7.0, 6.0, 5.0, "1", "PZA", "", 0.0}});
+        Fill(tables::Exist(), {Row{"01", "P1", 50.0, "A-01", 0.0, 0.0}});
+        int folio = 0;
+        auto mov = [&](int dia, int tipo, double cantidad) {
+            return Row{++folio, "01", "01", "P1", db::Value::Date(text::EncodeDate(2026, 3, dia)), tipo, "", "R" + std::to_string(folio),
+                       cantidad, 0.0, 0.0, 0.0, 0.0, 0.0, "001", ""};
+        };
+        // Codes as configured by default: 1 purchases, 2 sales, 4 customer returns, 7 adjustments,
+        // 8 losses; 9 is no configured kind.
+        Fill(tables::MovProd(), {mov(1, 1, 10),                                 // before the period
+                                 mov(10, 1, 20), mov(11, 2, 5), mov(12, 4, 1),  // inside it
+                                 mov(13, 7, -2), mov(14, 7, 3), mov(15, 8, 1), mov(16, 9, 4),
+                                 mov(25, 2, 7)});                               // after it
+    }
+};
 
 TEST_F(KardexOfOneProduct, OpeningBalanceEntriesExitsAndClosingBalanceOfEveryKind) {
-    Fill(tables::Tiendas(), {Row{"01", "Centro", "Madero 12", "", ""}});
-    Fill(tables::Deptos(), {Row{"FER", "Ferretería"}});
-    Fill(tables::Lineas(), {Row{"001", "Tornillería"}});
-    Fill(tables::CatInven(), {Row{"P1", "Tornillo", "FER", "001", 10.0, 9.0, 8.0, 7.0, 6.0, 5.0, "1", "PZA", "", 0.0}});
-    Fill(tables::Exist(), {Row{"01", "P1", 50.0, "A-01", 0.0, 0.0}});
-    int folio = 0;
-    auto mov = [&](int dia, int tipo, double cantidad) {
-        return Row{++folio, "01", "01", "P1", db::Value::Date(text::EncodeDate(2026, 3, dia)), tipo, "", "R" + std::to_string(folio),
-                   cantidad, 0.0, 0.0, 0.0, 0.0, 0.0, "001", ""};
-    };
-    // Codes as configured by default: 1 purchases, 2 sales, 4 customer returns, 7 adjustments,
-    // 8 losses; 9 is no configured kind.
-    Fill(tables::MovProd(), {mov(1, 1, 10),                                 // before the period
-                             mov(10, 1, 20), mov(11, 2, 5), mov(12, 4, 1),  // inside it
-                             mov(13, 7, -2), mov(14, 7, 3), mov(15, 8, 1), mov(16, 9, 4),
-                             mov(25, 2, 7)});                               // after it
+    Movimientos();
     Play(RKardex, "set edtFecDesde=10/03/2026\nset edtFecHasta=20/03/2026\nclick btnPreview");
     ASSERT_EQ(Previews().size(), 1u);
     const auto k = Kardex(Previews()[0]);
@@ -75,6 +81,19 @@ TEST_F(KardexOfOneProduct, OpeningBalanceEntriesExitsAndClosingBalanceOfEveryKin
     EXPECT_TRUE(std::regex_search(Previews()[0], std::regex("R6 +Ajustes +3[.0]* +54[.0]*\\b"))) << "running balance";
     EXPECT_EQ(Previews()[0].find("R1 "), std::string::npos) << "a movement before the period";
     EXPECT_TRUE(std::regex_search(Previews()[0], std::regex("Todas las tiendas")));
+}
+
+// 31/12/9999, which the date edits accept, gave an empty kardex: the day after was written
+// '10000-01-01', below every date.
+TEST_F(KardexOfOneProduct, TheLastDayTheDateEditsAcceptTakesEveryMovementToIt) {
+    Movimientos();
+    Play(RKardex, "set edtFecDesde=10/03/2026\nset edtFecHasta=31/12/9999\nclick btnPreview");
+    ASSERT_EQ(Previews().size(), 1u);
+    const auto k = Kardex(Previews()[0]);
+    ASSERT_TRUE(k.contains("P1")) << Previews()[0];
+    EXPECT_DOUBLE_EQ(k.at("P1").inicial, 37);
+    EXPECT_DOUBLE_EQ(k.at("P1").salidas, 5 + 2 + 1 + 7);
+    EXPECT_DOUBLE_EQ(k.at("P1").final, 50);
 }
 
 class KardexOfTheDemo : public InventoryDemo {};

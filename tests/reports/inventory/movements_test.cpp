@@ -31,7 +31,7 @@ protected:
 
 TEST_F(Movements, LinesEqualTheMovementsOfTheStoreKindAndPeriod) {
     const std::string k = First("SELECT Producto FROM CatInven ORDER BY Producto LIMIT 1 OFFSET 59");
-    struct Case { const char* why; std::string script, where; };
+    struct Case { const char* why; std::string script, where, hasta = "2026-01-08"; };
     const Case kCases[] = {
         {"every kind, both days", "", "1 = 1"},
         {"sales", "pick rdgpTipoMov Ventas", "M.TipoMov = 2"},
@@ -43,6 +43,8 @@ TEST_F(Movements, LinesEqualTheMovementsOfTheStoreKindAndPeriod) {
         // store, date and kind conditions after it.
         {"only a final product, sales", "set edtProdFin=" + k + "\nfocus edtLinea2\npick rdgpTipoMov Ventas",
          "M.Producto <= '" + k + "' AND M.TipoMov = 2"},
+        // What broke: the day after 31/12/9999 was written '10000-01-01', below every date.
+        {"to the last day the date edits accept", "set edtFecHasta=31/12/9999", "1 = 1", "9999-12-31"},
     };
     for (const auto& c : kCases) {
         report::CloseAllPreviews();
@@ -55,7 +57,7 @@ TEST_F(Movements, LinesEqualTheMovementsOfTheStoreKindAndPeriod) {
         q.DatabaseName = (dir_ / "datos").string();
         q.SQL.Add("SELECT (M.MontoAcum - M.MontoImp1 - M.MontoImp2 - M.MontoImp3 - M.MontoImp4) / M.Cantidad AS P, "
                   "M.Cantidad AS Q, M.MontoAcum AS A FROM MovProd M, CatInven C WHERE M.Producto = C.Producto "
-                  "AND M.Cantidad <> 0 AND M.Tienda = '01' AND M.Fecha BETWEEN '2026-01-01' AND '2026-01-08' AND " + c.where);
+                  "AND M.Cantidad <> 0 AND M.Tienda = '01' AND M.Fecha BETWEEN '2026-01-01' AND '" + c.hasta + "' AND " + c.where);
         q.Open();
         std::vector<std::vector<double>> expected;
         for (q.First(); !q.Eof(); q.Next())
