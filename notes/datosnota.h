@@ -16,9 +16,11 @@ struct TDatosNota {
     static constexpr int kMaxSleep = 10000;
 };
 
-// Reads the file; a missing file, section or key, or text that is not a number, reads 0.
-// Negative values read 0 and pauses are capped at kMaxSleep. A malformed line throws
-// text::ConfigError naming the file and the line.
+// Reads the file; a missing file, section or key reads 0. Negative values read 0 and pauses
+// are capped at kMaxSleep. A line that cannot be read (malformed, repeated, a value that is
+// not a whole number) or a file that cannot be read is told once per run on standard error
+// and in the program's log (shell::LogWarning), naming the file and the line; its key keeps
+// its default. Never throws for the file's contents.
 TDatosNota LeerDatosNota(const std::string& path);
 
 // "datosnota" in the folder of the running program.

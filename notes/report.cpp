@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 
 #include "platform/4_adapters/report/printer_dialog.h"
+#include "platform/1_text/money.h"
 #include "platform/1_text/utf8.h"
+#include "platform/2_shell/log.h"
 #include "platform/2_vcl/stream/reader.h"
 
 namespace notix {
@@ -160,10 +162,7 @@ void TNtaReporte::ImprimirSeccion(std::vector<TElementoNota>& items) {
             if (item.NombreCampo == "FormasPago") ImprimeFormasDePago(0);
             if (item.NombreCampo == "FormasPagoCompleto") ImprimeFormasDePago(-1);
             if (item.NombreCampo == "FormasImpuestos") ImprimeFormasDeImpuestos();
-            // A label without word wrap keeps to its width; one cell more leaves room for the
-            // blank that leads a right-aligned amount.
-            if (!item.WordWrap) texto = text::Utf8Left(texto, std::max(0, item.Width / cw_ + 1));
-            linea += texto;
+            ColocaEtiqueta(linea, col, item, texto);
         } else if (item.tipo == TElementoNota::Figura &&
                    item.Shape == TElementoNota::kLineaHorizontal) {
             linea += std::string(std::clamp(item.Width / cw_ + 2, 0, kAnchoLinea), '-');
@@ -171,6 +170,97 @@ void TNtaReporte::ImprimirSeccion(std::vector<TElementoNota>& items) {
     }
     if (!items.empty())
         TerminarLinea(linea, enDetalle_ ? datosNota_.Proceso3 : datosNota_.Proceso2);
+}
+
+namespace {
+
+// Words of at most `ancho` characters a line, broken at blanks; a longer word goes alone.
+std::vector<std::string> PartePorPalabras(const std::string& texto, int ancho) {
+    std::vector<std::string> lineas;
+    std::string actual;
+    std::size_t i = 0;
+    while (i < texto.size()) {
+        const std::size_t fin = std::min(texto.find(' ', i), texto.size());
+        const std::string palabra = texto.substr(i, fin - i);
+        i = fin + 1;
+        if (palabra.empty()) continue;
+        if (!actual.empty() && static_cast<int>(text::Utf8Length(actual) + 1 + text::Utf8Length(palabra)) > ancho) {
+            lineas.push_back(actual);
+            actual.clear();
+        }
+        actual += (actual.empty() ? "" : " ") + palabra;
+    }
+    if (!actual.empty() || lineas.empty()) lineas.push_back(actual);
+    return lineas;
+}
+
+// Columns of the line taken by text, blanks at its end not counted.
+int Ocupado(const std::string& linea) {
+    const std::size_t ultimo = linea.find_last_not_of(' ');
+    return ultimo == std::string::npos ? 0 : static_cast<int>(text::Utf8Length(linea.substr(0, ultimo + 1)));
+}
+
+}  // namespace
+
+void TNtaReporte::ColocaEtiqueta(std::string& linea, int col, const TElementoNota& item, const std::string& texto) {
+    const std::string& n = item.NombreCampo;
+    const int ancho = std::clamp(item.Width / cw_, 0, kAnchoLinea);
+    const int largo = static_cast<int>(text::Utf8Length(texto));
+    // The amount in words goes on as many lines as it needs, broken between words.
+    if (n == "Letras" && datos_ && datos_->Campos().BuscarExacto(n) && largo > ancho + 1) {
+        const auto partes = PartePorPalabras(texto, std::max(1, std::min(ancho, kAnchoLinea - col)));
+        for (std::size_t i = 0; i < partes.size(); ++i) {
+            if (i > 0) {
+                TerminarLinea(linea, datosNota_.Proceso1);
+                linea = std::string(col, ' ');
+            }
+            linea += partes[i];
+        }
+        return;
+    }
+    // A right-aligned amount ends at its label's right edge; a wider one takes the blank
+    // columns before it rather than losing digits.
+    const bool alineado = datos_ && ((EsImporteAlineado(n) && datos_->Campos().BuscarExacto(n)) ||
+                                     (n == "TPartida" && !datos_->Campos().BuscarExacto(n) &&
+                                      datos_->CamposDetalle().BuscarExacto(n)));
+    const int celdas = n == "TPartida" ? ancho : ancho + 1;  // the header amounts lead with a blank
+    const std::size_t primero = texto.find_first_not_of(' ');
+    const std::string valor = primero == std::string::npos ? std::string() : texto.substr(primero);
+    const int largoValor = static_cast<int>(text::Utf8Length(valor));
+    if (alineado && !valor.empty() && largoValor > celdas) {
+        const int fin = std::min(col + celdas, kAnchoLinea);
+        const int ocupado = Ocupado(linea);
+        const int inicio = fin - largoValor;
+        if (inicio >= (ocupado == 0 ? 0 : ocupado + 1)) {
+            linea = text::Utf8Left(linea, inicio);
+            linea += std::string(inicio - text::Utf8Length(linea), ' ') + valor;
+            return;
+        }
+        if (item.WordWrap) {
+            linea += valor;
+            return;
+        }
+        linea += Marca(n, valor, celdas);
+        return;
+    }
+    if (item.WordWrap || largo <= ancho + 1) {
+        linea += texto;
+        return;
+    }
+    // A label without word wrap keeps to its width; one cell more leaves room for the blank
+    // that leads a right-aligned amount. An amount is never cut: a cut one reads as another.
+    if (datos_ && text::TryParseAmount(valor, datos_->Formatos)) {
+        linea += Marca(n, valor, ancho + 1);
+        return;
+    }
+    linea += text::Utf8Left(texto, ancho + 1);
+}
+
+std::string TNtaReporte::Marca(const std::string& campo, const std::string& valor, int celdas) {
+    const std::string marca(std::max(celdas, 1), '#');
+    shell::LogWarning("La nota no tiene lugar para el importe \"" + valor + "\" de " + campo + " (" +
+                      std::to_string(std::max(celdas, 1)) + " columnas): se imprimió \"" + marca + "\"");
+    return marca;
 }
 
 std::string TNtaReporte::CadenaAImprimir(TElementoNota& label) {

@@ -96,6 +96,12 @@ protected:
 private:
     friend class TNtaDatos;
     void ImprimirSeccion(std::vector<TElementoNota>& items);
+    // Puts a label's text on the line at column col: cut to the label's width, an amount
+    // never cut (printed whole into the blanks before it, or marked), the amount in words
+    // broken between words onto as many lines as it needs.
+    void ColocaEtiqueta(std::string& linea, int col, const TElementoNota& item, const std::string& texto);
+    // "#" across the amount's columns, and a warning that tells which amount did not fit.
+    static std::string Marca(const std::string& campo, const std::string& valor, int celdas);
     void TerminarLinea(std::string& linea, int handshakes);
     void Configurar();
     void Escribir(const std::vector<std::uint8_t>& bytes, int capacidad, int cuenta);

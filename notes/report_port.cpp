@@ -9,6 +9,21 @@
 #include "platform/1_text/utf8.h"
 
 namespace notix {
+namespace {
+
+// Control characters in the note's data (a description holding ESC, a line feed or a tab)
+// become blanks: at the port they are commands that cut the paper or open the drawer.
+std::string SinControles(const std::string& texto) {
+    std::string out;
+    for (std::size_t i = 0; i < texto.size(); i += text::Utf8CharSize(texto, i)) {
+        const char32_t c = text::Utf8Decode(texto, i);
+        if (c < 0x20 || (c >= 0x7F && c < 0xA0)) out += ' ';
+        else out.append(texto, i, text::Utf8CharSize(texto, i));
+    }
+    return out;
+}
+
+}  // namespace
 
 void TNtaReporte::Configurar() {
     // Applied on every opening, so a change of port or line settings between notes counts.
@@ -60,7 +75,7 @@ void TNtaReporte::ImprimirCodigoCajon(const std::string& secuencia) {
 
 void TNtaReporte::TerminarLinea(std::string& linea, int handshakes) {
     // A line holds kAnchoLinea characters; the rest of a longer one is cut.
-    std::string texto = text::Utf8Left(linea, kAnchoLinea);
+    std::string texto = SinControles(text::Utf8Left(linea, kAnchoLinea));
     if (OnLinea) OnLinea(texto);
     std::string bytes = text::FromUtf8(texto, PaginaDeCodigos);
     std::vector<std::uint8_t> block(bytes.begin(), bytes.end());
@@ -75,7 +90,7 @@ void TNtaReporte::TerminarLinea(std::string& linea, int handshakes) {
 }
 
 void TNtaReporte::ImprimeCadenaFormasPago(const std::string& linea) {
-    std::string texto = text::Utf8Left(linea, kAnchoFormaPago);
+    std::string texto = SinControles(text::Utf8Left(linea, kAnchoFormaPago));
     if (OnLinea) OnLinea(texto);
     std::string bytes = text::FromUtf8(texto, PaginaDeCodigos);
     std::vector<std::uint8_t> block(bytes.begin(), bytes.end());

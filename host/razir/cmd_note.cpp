@@ -129,6 +129,7 @@ int RunNote(const std::vector<std::string>& args) {
     }
     const std::string out = opt["out"];
     velmor::Installation inst = velmor::Installation::Load(velmor::FindInstallationFolder());
+    inst.MakeCurrent();
     if (!opt.count("format")) {
         std::string shipped = inst.Folder + "Formatos/Ticket40.nta";
         opt["format"] = fs::exists(shipped) ? shipped : "Ticket40";

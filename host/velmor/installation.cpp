@@ -19,6 +19,7 @@
 
 #include "host/velmor/help.h"
 #include "platform/2_shell/atomic_file.h"
+#include "platform/2_shell/log.h"
 #include "platform/2_shell/folders.h"
 #include "platform/1_text/fold.h"
 #include "platform/1_text/format.h"
@@ -432,6 +433,7 @@ void Installation::MakeCurrent() {
     RazirWinConfig = &Config;
     text::SetDefaultFormatSettings(Regional);
     SetHelpFolder(HelpFolder);
+    shell::SetLogFile(Folder + "razir.log");
 }
 
 void Installation::Save(std::string_view where) const {

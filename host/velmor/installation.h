@@ -71,7 +71,8 @@ struct Installation {
     // written relative to it. Parse(ToText()) gives the same values back.
     std::string ToText() const;
     // Makes this the running program's installation: RazirWinConfig points to Config, the
-    // default format settings become Regional and help pages come from HelpFolder. The object
+    // default format settings become Regional, help pages come from HelpFolder and the
+    // program's log is "razir.log" in the installation folder. The object
     // must outlive its use. The data layer's aliases and NetFileDir are the program's to
     // register (db::RegisterAlias for each of Aliases), since velmor does not reach tables.
     void MakeCurrent();

@@ -51,7 +51,7 @@ const IniEntry* IniSection::Find(std::string_view key) const {
     return nullptr;
 }
 
-IniFile IniFile::Parse(std::string_view raw, std::string_view fileName) {
+IniFile IniFile::Parse(std::string_view raw, std::string_view fileName, std::vector<std::string>* skipped) {
     std::string converted;
     if (raw.size() >= 3 && raw.substr(0, 3) == "\xEF\xBB\xBF") raw.remove_prefix(3);
     if (!IsUtf8(raw)) {
@@ -61,6 +61,12 @@ IniFile IniFile::Parse(std::string_view raw, std::string_view fileName) {
     IniFile ini;
     int lineNo = 0;
     size_t pos = 0;
+    bool ignoring = false;  // after a header that was skipped, its keys go with it
+    auto fault = [&](const std::string& why) {
+        const std::string message = "Error en " + Where(fileName, lineNo) + ": " + why;
+        if (!skipped) throw ConfigError(message);
+        skipped->push_back(message);
+    };
     while (pos <= raw.size()) {
         const size_t nl = raw.find('\n', pos);
         const std::string_view line =
@@ -69,37 +75,45 @@ IniFile IniFile::Parse(std::string_view raw, std::string_view fileName) {
         pos = nl == std::string_view::npos ? raw.size() + 1 : nl + 1;
         if (line.empty() || line[0] == ';' || line[0] == '#') continue;
         if (line[0] == '[') {
-            if (line.back() != ']' || line.size() < 3)
-                throw ConfigError("Error en " + Where(fileName, lineNo) +
-                                  ": encabezado de sección mal formado: " + std::string(line));
+            ignoring = true;
+            if (line.back() != ']' || line.size() < 3) {
+                fault("encabezado de sección mal formado: " + std::string(line));
+                continue;
+            }
             const std::string name(Trim(line.substr(1, line.size() - 2)));
-            if (ini.Find(name))
-                throw ConfigError("Error en " + Where(fileName, lineNo) + ": la sección [" + name +
-                                  "] aparece dos veces");
+            if (ini.Find(name)) {
+                fault("la sección [" + name + "] aparece dos veces");
+                continue;
+            }
             ini.sections_.push_back({name, {}, lineNo});
+            ignoring = false;
             continue;
         }
         const size_t eq = line.find('=');
-        if (eq == std::string_view::npos || eq == 0)
-            throw ConfigError("Error en " + Where(fileName, lineNo) +
-                              ": se esperaba Clave=Valor: " + std::string(line));
-        if (ini.sections_.empty())
-            throw ConfigError("Error en " + Where(fileName, lineNo) +
-                              ": la clave está fuera de toda sección: " + std::string(line));
+        if (eq == std::string_view::npos || eq == 0) {
+            fault("se esperaba Clave=Valor: " + std::string(line));
+            continue;
+        }
+        if (ini.sections_.empty()) {
+            fault("la clave está fuera de toda sección: " + std::string(line));
+            continue;
+        }
+        if (ignoring) continue;
         const std::string key(Trim(line.substr(0, eq)));
         std::string_view value = Trim(line.substr(eq + 1));
         if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
             value = value.substr(1, value.size() - 2);
         IniSection& section = ini.sections_.back();
-        if (section.Find(key))
-            throw ConfigError("Error en " + Where(fileName, lineNo) + ": la clave " + key +
-                              " aparece dos veces en [" + section.name + "]");
+        if (section.Find(key)) {
+            fault("la clave " + key + " aparece dos veces en [" + section.name + "]");
+            continue;
+        }
         section.entries.push_back({key, std::string(value), lineNo});
     }
     return ini;
 }
 
-std::optional<IniFile> IniFile::Load(const std::string& path) {
+std::optional<IniFile> IniFile::Load(const std::string& path, std::vector<std::string>* skipped) {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return std::nullopt;
     if (!std::filesystem::is_regular_file(path, ec))
@@ -109,7 +123,7 @@ std::optional<IniFile> IniFile::Load(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     if (in.bad()) throw ConfigError("No se puede leer \"" + path + "\": " + std::strerror(errno));
-    return Parse(text.str(), path);
+    return Parse(text.str(), path, skipped);
 }
 
 const IniSection* IniFile::Find(std::string_view section) const {

@@ -37,11 +37,14 @@ public:
     // Parses text. fileName only labels errors. Text that is not UTF-8 is read as Windows-1252,
     // the code page such files were written in. Throws ConfigError for a line that is neither
     // a header, an entry nor a comment, an entry before any header, and repeated sections or
-    // keys (a second value would silently win or lose).
-    static IniFile Parse(std::string_view text, std::string_view fileName);
+    // keys (a second value would silently win or lose). Given `skipped`, those lines are left
+    // out instead (a repeated key keeps its first value, the keys under a bad or repeated
+    // header go with it) and each message is added there.
+    static IniFile Parse(std::string_view text, std::string_view fileName,
+                         std::vector<std::string>* skipped = nullptr);
     // Reads and parses a file; nothing when there is no such file. Throws ConfigError for a
-    // file that cannot be read and for the faults Parse reports.
-    static std::optional<IniFile> Load(const std::string& path);
+    // file that cannot be read and for the faults Parse reports (unless `skipped`).
+    static std::optional<IniFile> Load(const std::string& path, std::vector<std::string>* skipped = nullptr);
 
     const IniSection* Find(std::string_view section) const;
     const std::vector<IniSection>& Sections() const { return sections_; }

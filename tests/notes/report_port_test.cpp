@@ -2,10 +2,12 @@
 // "datosnota", feed, cut, drawer, code pages; and what happens when the printer fails.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 
 #include "notes/report.h"
 #include "platform/1_text/ini.h"
+#include "platform/2_shell/log.h"
 #include "tests/notes/note_printer.h"
 
 namespace notix {
@@ -210,21 +212,55 @@ TEST(PortFailures, AFailedOpenWritesNothingAndSaysWhy) {
     EXPECT_FALSE(r.Comm().Connected());
 }
 
-// A fuzzer fed the reader a section header cut short: the reader's error names the file and
-// the line, and the port is never opened, so no half-set-up printer is left waiting.
-TEST(PortFailures, AMalformedDatosnotaIsToldByLineAndThePortStaysShut) {
+// A line of the optional "datosnota" that cannot be read stopped every ticket and the cash
+// drawer: it is told once, by file and line, on standard error and in the program's log, its
+// key keeps its default (a section header cut short takes its keys with it), and printing goes on.
+TEST(PortFailures, AMalformedDatosnotaIsToldOnceAndTheTicketsAndTheDrawerGoOn) {
     SerialNote n;
-    Spit(n.datosnota, "[ProcesosCriticos]\nProceso1=2\n[ProcesosCrit\nsleep=30\n");
+    const fs::path log = Temp("razir.log");
+    fs::remove(log);
+    shell::SetLogFile(log.string());
+    Spit(n.datosnota, "[ProcesosCriticos]\nProceso1=dos\n[ProcesosCrit\nsleep=30\n");
     n.Cargar(PieCon({Etiqueta("A", 0, 0, 10, "a")}));
-    try {
+    testing::internal::CaptureStderr();
+    const std::string ticket = Seq({27, 64}) + Encabezado() + Line("a") + Seq({10}) + Exact({29, 86, 0});
+    for (int i = 0; i < 2; ++i) {
         n.datos.ImprimirNota();
-        FAIL() << "printed with a malformed datosnota";
-    } catch (const text::ConfigError& e) {
-        EXPECT_NE(std::string(e.what()).find("datosnota"), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find("línea 3"), std::string::npos) << e.what();
+        EXPECT_EQ(n.printer.Read(), ticket) << "ticket " << i + 1;
     }
-    EXPECT_FALSE(n.reporte.Comm().Connected());
-    EXPECT_EQ(n.printer.Read(), "");
+    n.reporte.Secuencias.EnvioAlterno = "27 112 0";
+    n.reporte.AbreCajon();
+    EXPECT_EQ(n.printer.Read(), Exact({27, 112, 0}) + Exact({27, 112, 0}));
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string logged = Slurp(log);
+    shell::SetLogFile("");
+    auto count = [](const std::string& t, const std::string& what) {
+        std::size_t n = 0;
+        for (std::size_t at = t.find(what); at != std::string::npos; at = t.find(what, at + 1)) ++n;
+        return n;
+    };
+    for (const auto& [where, t] : {std::pair{"stderr", err}, std::pair{"log", logged}}) {
+        EXPECT_EQ(count(t, "datosnota\", línea 2"), 1u) << where << "\n" << t;
+        EXPECT_EQ(count(t, "datosnota\", línea 3"), 1u) << where << "\n" << t;
+    }
+    fs::remove(log);
+}
+
+// A catalogue text holding ESC, a line feed or a tab reached the printer as it was: "ESC p"
+// opens the drawer, a line feed breaks the ticket. The note's data reach the port with blanks
+// in their place, on note lines and on payment lines alike.
+TEST(PortOutput, ControlCharactersOfTheDataReachThePortAsBlanks) {
+    SerialNote n;
+    n.Cargar(PieCon({Etiqueta("D", 0, 0, 300, "", "Descripcion", true), Etiqueta("P", 0, 20, 10, "", "FormasPago")}));
+    n.Campo("Descripcion", std::string("Jab\x1bp\x01n\tneutro\nx\x7f") + "\xc2\x9b" + "!");
+    n.Campo("Importe1", "$5.00");
+    n.Campo("FormaPago1", "EFECTIVO\x1b@");
+    n.datos.ImprimirNota();
+    const std::string bytes = n.printer.Read();
+    EXPECT_NE(bytes.find(Line("Jab p n neutro x  !")), std::string::npos);
+    EXPECT_NE(bytes.find("EFECTIVO @  $5.00"), std::string::npos);
+    EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\x1b'), 1) << "only the initialising sequence's";
+    EXPECT_EQ(bytes.find('\t'), std::string::npos);
 }
 
 TEST(PortFailures, AFaultHalfWayStillCutsTheTicketAndClosesThePort) {

@@ -6,8 +6,12 @@
 
 #include "platform/3_report/memory_dataset.h"
 #include "platform/4_adapters/report/printer_dialog.h"
+#include "platform/1_text/format.h"
+#include "platform/1_text/money.h"
+#include "platform/1_text/utf8.h"
 #include "platform/2_vcl/stream/writer.h"
 #include "tests/notes/note_printer.h"
+#include "tests/regional_settings.h"
 
 namespace notix {
 namespace {
@@ -126,7 +130,8 @@ TEST(Layout, ColumnsFromPositionsAndRightAlignedLineTotals) {
     auto lines = Lineas(n);
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[2], "    2        $9.50");
-    EXPECT_EQ(lines[3], "    10    $1,250.00");
+    // Wider than its 8 cells: whole, still ending where the others end.
+    EXPECT_EQ(lines[3], "    10   $1,250.00");
 }
 
 TEST(Layout, LinesFromTopsAndColumnsFromLefts) {
@@ -165,7 +170,7 @@ TEST(Layout, HeaderAmountsRightAlignedAndZeroPaymentsBlank) {
     f.pie.controles = {Etiqueta("S", 0, 0, 80, "", "SubTotal"),
                        Etiqueta("I2", 0, 20, 80, "", "Importe2"),
                        Etiqueta("I3", 0, 40, 80, "", "Importe3"),
-                       Etiqueta("L", 0, 60, 20, "", "Letras", true),
+                       Etiqueta("L", 0, 60, 330, "", "Letras", true),
                        Etiqueta("F", 0, 80, 20, "", "Folio")};
     n.Cargar(f);
     n.Campo("SubTotal", "$12.50");
@@ -179,10 +184,116 @@ TEST(Layout, HeaderAmountsRightAlignedAndZeroPaymentsBlank) {
         "   $12.50",  // 8 cells - 6 characters + 1
         " ",          // zero payment
         "",           // no such field at all
-        "Son ciento un dólares 50/100 M.N.",
+        " Son ciento un dólares 50/100 M.N.",  // 33 cells, right-aligned as the amounts
         "ABC",  // not an amount: the value, kept to its width
     };
     EXPECT_EQ(lines, expected);
+}
+
+// A label without word wrap was cut to its width, right-aligned amounts included: "TOTAL
+// $12,345,678." and "IVA 16% $1,702,852.2" printed as the note's figures. An amount is whole,
+// taking the blank columns before it, or where even those are not enough it is marked "#"
+// across its place and the warning names it.
+TEST(Layout, AnAmountWiderThanItsLabelIsWholeOrMarkedAndTold) {
+    struct Case {
+        std::vector<Component> controls;
+        std::vector<std::pair<std::string, std::string>> campos;
+        std::string line;  // of the footer
+        std::string told;  // in the warning; "" for none
+        const char* why;
+    };
+    const Case cases[] = {
+        {{Etiqueta("T", 0, 0, 50, "TOTAL"), Etiqueta("V", 200, 0, 80, "", "TotalVenta")},
+         {{"TotalVenta", "$12,345,678.90"}}, "TOTAL" + std::string(10, ' ') + "$12,345,678.90", "",
+         "right-aligned into the blanks before it"},
+        {{Etiqueta("T", 0, 0, 50, "TOTAL"), Etiqueta("V", 200, 0, 80, "", "TotalVenta")},
+         {{"TotalVenta", "$1,000,000.00"}}, "TOTAL" + std::string(11, ' ') + "$1,000,000.00", "", "the reprinted million"},
+        {{Etiqueta("I", 0, 0, 70, "IVA 16%"), Etiqueta("V", 80, 0, 60, "", "Impuesto1")},
+         {{"Impuesto1", "$1,702,852.20"}}, "IVA 16% #######", "\"$1,702,852.20\" de Impuesto1",
+         "no room before it: marked"},
+        {{Etiqueta("P", 0, 0, 40, "", "Folio")}, {{"Folio", "A-12345678"}}, "A-123", "",
+         "a text that is no amount is still cut to its width"},
+        {{Etiqueta("P", 0, 0, 40, "", "Precio")}, {{"Precio", "$1,234.56"}}, "#####", "\"$1,234.56\" de Precio",
+         "an amount in a plain label is never cut"},
+    };
+    for (const auto& c : cases) {
+        SerialNote n;
+        TFormatoNota f = Vacio();
+        f.pie.controles = c.controls;
+        n.Cargar(f);
+        for (const auto& [nombre, valor] : c.campos) n.Campo(nombre, valor);
+        testing::internal::CaptureStderr();
+        auto lines = Lineas(n);
+        const std::string err = testing::internal::GetCapturedStderr();
+        ASSERT_EQ(lines.size(), 3u) << c.why;
+        EXPECT_EQ(lines[2], c.line) << c.why;
+        if (c.told.empty()) EXPECT_EQ(err, "") << c.why;
+        else EXPECT_NE(err.find(c.told), std::string::npos) << c.why << ": " << err;
+    }
+}
+
+// The amount in words of a twelve-digit amount stopped at the line's 100 characters, mid-word:
+// it goes on as many lines as its label's width needs, broken between words.
+TEST(Layout, TheAmountInWordsBreaksBetweenWordsOntoTheNextLines) {
+    SerialNote n;
+    TFormatoNota f = Vacio();
+    f.pie.controles = {Etiqueta("L", 20, 0, 390, "", "Letras", true), Etiqueta("F", 0, 20, 50, "fin")};
+    n.Cargar(f);
+    n.Campo("Letras", "987654321987.65");
+    n.Campo("Moneda", "pesos");
+    auto lines = Lineas(n);
+    lines.erase(lines.begin(), lines.begin() + 2);
+    TAmountx palabras(nullptr);
+    palabras.Leyend2 = "pesos";
+    palabras.SetNumber(987654321987.65L);
+    ASSERT_GT(palabras.InText().size(), 100u);
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines.back(), "fin");
+    lines.pop_back();
+    std::string juntas;
+    for (const auto& l : lines) {
+        EXPECT_EQ(l.substr(0, 2), "  ") << "each line at the label's column";
+        EXPECT_LE(text::Utf8Length(l), 2u + 39u) << l;
+        EXPECT_NE(l[2], ' ') << l;
+        juntas += (juntas.empty() ? "" : " ") + l.substr(2);
+    }
+    std::string esperado;  // the words, blanks between them as one
+    for (char c : palabras.InText())
+        if (c != ' ' || (!esperado.empty() && esperado.back() != ' ')) esperado += c;
+    EXPECT_EQ(juntas, esperado);
+}
+
+// Each country's money on the ticket: the total right-aligned and whole, a zero payment blank,
+// a negative amount's words with its sign, whatever the symbol, its place and the separators.
+TEST(Layout, EveryRegionsAmountsPrintWholeOnTheTicket) {
+    const auto& amounts = tests::kAmounts;
+    for (const tests::Region& r : tests::kRegions) {
+        for (std::size_t a = 0; a < std::size(amounts); ++a) {
+            SCOPED_TRACE(std::string(r.name) + " " + r.shown[a]);
+            SerialNote n;
+            n.datos.Formatos = r.settings;
+            TFormatoNota f = Vacio();
+            f.pie.controles = {Etiqueta("T", 0, 0, 50, "TOTAL"), Etiqueta("V", 200, 0, 100, "", "TotalVenta"),
+                               Etiqueta("P", 200, 20, 100, "", "Importe1"), Etiqueta("L", 0, 40, 390, "", "Letras", true)};
+            n.Cargar(f);
+            n.Campo("TotalVenta", text::FormatMoney(amounts[a], r.settings));
+            n.Campo("Importe1", text::FormatMoney(amounts[a], r.settings));
+            n.Campo("Letras", text::FormatFloat(text::QuantityMask(r.settings.CurrencyDecimals), amounts[a], r.settings));
+            n.Campo("Moneda", "pesos");
+            testing::internal::CaptureStderr();
+            auto lines = Lineas(n);
+            EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+            ASSERT_GE(lines.size(), 5u);
+            const std::string& total = lines[2];
+            EXPECT_TRUE(total.ends_with(r.shown[a])) << total;
+            EXPECT_EQ(text::Utf8Length(total), 31u) << "ends at the label's right edge: " << total;
+            if (a == 0) EXPECT_EQ(lines[3].find_first_not_of(' '), std::string::npos) << "a zero payment prints blank";
+            else EXPECT_TRUE(lines[3].ends_with(r.shown[a])) << lines[3];
+            std::string palabras;
+            for (std::size_t i = 4; i < lines.size(); ++i) palabras += lines[i] + " ";
+            EXPECT_EQ(palabras.find("menos") != std::string::npos, amounts[a] < 0) << palabras;
+        }
+    }
 }
 
 TEST(Layout, LetrasWithoutMonedaIsAnError) {
