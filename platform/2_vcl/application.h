@@ -73,6 +73,13 @@ public:
     // Tells the driver, which shows it.
     void SetCursor(TCursor cursor);
 
+    // The room a window has on the screen, without the panels the desktop keeps (frame and
+    // caption count in it); 0 when no screen is known (the script driver). The desktop driver
+    // sets it; large forms keep within it.
+    int WorkAreaWidth() const { return workWidth_; }
+    int WorkAreaHeight() const { return workHeight_; }
+    void SetWorkArea(int width, int height) { workWidth_ = width, workHeight_ = height; }
+
 private:
     friend class TForm;
     void AddForm(TForm* form);
@@ -84,6 +91,7 @@ private:
     std::vector<TForm*> forms_;
     TForm* activeForm_ = nullptr;
     TCursor cursor_ = crDefault;
+    int workWidth_ = 0, workHeight_ = 0;
 };
 
 extern TApplication* const Application;

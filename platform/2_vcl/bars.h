@@ -26,12 +26,16 @@ public:
     // Watched: destroying the list leaves the bar without images.
     TImageList* Images() const { return images_; }
     void SetImages(TImageList* images);
+    // Every button is this wide, one beside the other (pixels, the gap included).
+    int ButtonWidth() const { return buttonWidth_; }
+    void SetButtonWidth(int width) { buttonWidth_ = width; }
 
 protected:
     void Notification(TComponent* component, TOperation operation) override;
 
 private:
     TImageList* images_ = nullptr;
+    int buttonWidth_ = 84;
 };
 
 // A tool button is no windowed control: clicking it leaves the focus where it is.

@@ -74,6 +74,10 @@ public:
     void SetPosition(TPosition position) { position_ = position; }
     bool KeyPreview() const { return keyPreview_; }
     void SetKeyPreview(bool preview) { keyPreview_ = preview; }
+    // The smallest size the user may give a sizeable window (its frame counted); 0: none.
+    struct TSizeConstraints {
+        int MinWidth = 0, MinHeight = 0;
+    } Constraints;
 
     TModalResult ModalResult() const { return modalResult_; }
     void SetModalResult(TModalResult result);

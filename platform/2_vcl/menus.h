@@ -25,6 +25,10 @@ public:
     void SetChecked(bool checked) { checked_ = checked; }
     int ImageIndex() const { return imageIndex_; }
     void SetImageIndex(int index) { imageIndex_ = index; }
+    // The key that runs the item, as the menu shows it beside the caption ("Ctrl+U"). Only
+    // shown: the form's own key handling runs it, so it never runs twice.
+    const std::string& ShortCut() const { return shortCut_; }
+    void SetShortCut(std::string_view keys) { shortCut_ = keys; }
 
     // Sub-items, in menu order; Add takes an item already owned (usually by the form).
     int Count() const { return static_cast<int>(items_.size()); }
@@ -39,6 +43,7 @@ public:
 
 private:
     std::string caption_;
+    std::string shortCut_;
     bool enabled_ = true, visible_ = true, checked_ = false;
     int imageIndex_ = -1;
     TMenuItem* parent_ = nullptr;

@@ -1,5 +1,5 @@
-// Captions and containers: TLabel (with the control its accelerator focuses), TGroupBox and
-// TPanel. Not here: controls that take input.
+// Captions and containers: TLabel (with the control its accelerator focuses), TGroupBox,
+// TPanel and TScrollBox. Not here: controls that take input.
 #pragma once
 
 #include "platform/2_vcl/control.h"
@@ -33,6 +33,13 @@ public:
 class TPanel : public TWinControl {
 public:
     explicit TPanel(TComponent* AOwner) : TWinControl(AOwner) {}
+};
+
+// A container whose controls may reach beyond its bounds: a driver shows it with scroll bars
+// over what lies outside.
+class TScrollBox : public TPanel {
+public:
+    explicit TScrollBox(TComponent* AOwner) : TPanel(AOwner) {}
 };
 
 }  // namespace vcl

@@ -13,6 +13,8 @@
 #include <QFont>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
@@ -21,7 +23,10 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QProxyStyle>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStyleFactory>
+#include <QTranslator>
 
 #include <algorithm>
 
@@ -231,15 +236,21 @@ bool DesktopDriver::Impl::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::KeyPress: {
             auto* key = static_cast<QKeyEvent*>(event);
             const Qt::KeyboardModifiers mods = key->modifiers();
-            if ((mods & Qt::ControlModifier) && key->key() == Qt::Key_A) {
+            // Select all and paste belong to a control that holds text; on any other control
+            // they are the form's keys (the format editor's Ctrl+A opens, Ctrl+V pastes items).
+            TWinControl* focused = form->FocusedControl();
+            auto* combo = dynamic_cast<TComboBox*>(focused);
+            const bool takesText = dynamic_cast<TEdit*>(focused) || dynamic_cast<TMemo*>(focused) ||
+                                   (combo && combo->Style() != csDropDownList);
+            if ((mods & Qt::ControlModifier) && key->key() == Qt::Key_A && takesText) {
                 // Select all: the next typed character replaces the text, as after entering.
                 Dispatch([&] {
-                    if (auto* edit = dynamic_cast<TEdit*>(form->FocusedControl())) edit->SelectAll();
-                    if (auto* combo = dynamic_cast<TComboBox*>(form->FocusedControl())) combo->SelectAll();
+                    if (auto* edit = dynamic_cast<TEdit*>(focused)) edit->SelectAll();
+                    if (combo) combo->SelectAll();
                 });
                 return true;
             }
-            if ((mods & Qt::ControlModifier) && key->key() == Qt::Key_V) {
+            if ((mods & Qt::ControlModifier) && key->key() == Qt::Key_V && takesText) {
                 const QString pasted = QApplication::clipboard()->text();
                 Dispatch([&] { TypeText(*form, pasted); });
                 return true;
@@ -261,6 +272,9 @@ bool DesktopDriver::Impl::eventFilter(QObject* watched, QEvent* event) {
         }
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick: {
+            // A scroll box's bars only scroll: the focus stays where it is.
+            for (const QWidget* w = widget; w && !w->isWindow(); w = w->parentWidget())
+                if (qobject_cast<const QScrollBar*>(w)) return false;
             TControl* control = window->ControlOf(widget);
             auto* win = dynamic_cast<TWinControl*>(control);
             if (win && win != form && form->FocusedControl() != win) {
@@ -308,6 +322,19 @@ DesktopDriver::DesktopDriver(DesktopOptions options) : impl_(std::make_unique<Im
     QApplication::setStyle(new DesktopStyle(QStyleFactory::create("Fusion")));
     QApplication::setFont(QFont(Q(impl_->options.fontFamily), impl_->options.fontPointSize));
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt's own texts (the buttons of its dialogs, the menus of its widgets) in Spanish, as the
+    // product speaks: Qt's translations, installed with it (qt6-translations-l10n).
+    static QTranslator* espanol = nullptr;
+    if (!espanol) {
+        espanol = new QTranslator(qApp);
+        if (espanol->load(QLocale(QLocale::Spanish), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(espanol);
+    }
+    // Forms size themselves to the room the screen gives a window.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect room = screen->availableGeometry();
+        Screen->SetWorkArea(room.width(), room.height());
+    }
     qApp->installEventFilter(impl_.get());
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, impl_.get(), [impl = impl_.get()] { impl->quitting = true; });
     InstallPreviewSink();

@@ -17,6 +17,7 @@
 #include "platform/2_vcl/form.h"
 #include "platform/5_desktop/desktop_driver.h"
 
+class QMenu;
 class QMenuBar;
 
 namespace vcl::qt {
@@ -111,6 +112,11 @@ protected:
     std::map<const TControl*, Bound> bound_;
     std::map<const QWidget*, TControl*> controlOf_;
 };
+
+// A Qt menu with the items under `parent` (captions with "&", separators, submenus, shortcuts
+// shown, enabled, visible and checked states); a chosen item clicks through the model. Every
+// submenu fills itself again when it opens. The items must outlive the menu.
+void FillMenu(DesktopDriver::Impl& host, QMenu* menu, TMenuItem* parent);
 
 // Widgets of the tree view, string grid, notebook, pages, tool bar and tool buttons
 // (view_widgets.cpp): nullptr for any other control; Sync is false for any other control.

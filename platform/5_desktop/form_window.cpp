@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStandardItemModel>
@@ -166,6 +167,12 @@ bool IsContainer(const TControl* c) {
             !dynamic_cast<const TRadioButton*>(c) && !dynamic_cast<const TRadioGroup*>(c));
 }
 
+// Where the controls of a container's widget go: inside a scroll box's scrolled widget.
+QWidget* Inside(QWidget* w) {
+    auto* area = qobject_cast<QScrollArea*>(w);
+    return area ? area->widget() : w;
+}
+
 }  // namespace
 
 FormWindow::FormWindow(DesktopDriver::Impl& host, TForm& form) : host_(host), form_(form) {}
@@ -225,7 +232,7 @@ void FormWindow::BuildChildren(TWinControl* container, QWidget* parent) {
         QWidget* w = MakeWidget(c, parent);
         bound_.emplace(c, Bound{w, typeid(*c), c->Name()});
         controlOf_[w] = c;
-        if (auto* win = dynamic_cast<TWinControl*>(c); win && IsContainer(c)) BuildChildren(win, w);
+        if (auto* win = dynamic_cast<TWinControl*>(c); win && IsContainer(c)) BuildChildren(win, Inside(w));
     }
 }
 
@@ -242,23 +249,73 @@ void FormWindow::Fit() {
     if (w < 120) w = 320;
     if (h < 60) h = 200;
     const int bar = menuBar_ ? menuBar_->sizeHint().height() : 0;
+    const bool sizeable = form_.BorderStyle() == bsSizeable || form_.BorderStyle() == bsSizeToolWin;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    if (sizeable) {
+        // A window the user can size is never made larger than the screen's room.
+        w = std::min(w, screen.width() - (framed ? kFrameWidth : 0));
+        h = std::min(h, screen.height() - (framed ? kFrameHeight : 0) - bar);
+    }
     if (menuBar_) menuBar_->setGeometry(0, 0, w, bar);
     client_->setGeometry(0, bar, w, h);
-    const bool sizeable = form_.BorderStyle() == bsSizeable || form_.BorderStyle() == bsSizeToolWin;
-    if (sizeable) window_->resize(w, h + bar);
-    else window_->setFixedSize(w, h + bar);
+    if (sizeable) {
+        window_->resize(w, h + bar);
+        const auto& least = form_.Constraints;
+        window_->setMinimumSize(std::min(std::max(0, least.MinWidth - (framed ? kFrameWidth : 0)), screen.width()),
+                                std::min(std::max(0, least.MinHeight - (framed ? kFrameHeight : 0)), screen.height()));
+    } else {
+        window_->setFixedSize(w, h + bar);
+    }
 
-    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QRect around = screen;
     const TPosition pos = form_.Position();
     if (pos == poMainFormCenter || pos == poOwnerFormCenter) {
         if (FormWindow* main = host_.WindowOf(Application->MainForm()); main && main != this)
             around = main->Window()->frameGeometry();
     }
-    if (pos == poDesigned) {
-        window_->move(form_.Left(), form_.Top());
-    } else {
-        window_->move(around.center().x() - w / 2, around.center().y() - (h + bar) / 2);
+    QPoint at = pos == poDesigned ? QPoint(form_.Left(), form_.Top())
+                                  : QPoint(around.center().x() - w / 2, around.center().y() - (h + bar) / 2);
+    // Never out of the screen's reach: the window's left and top corner stay on it, and as
+    // much of the rest as the screen holds.
+    const int frameW = framed ? kFrameWidth : 0, frameH = framed ? kFrameHeight : 0;
+    at.setX(std::max(screen.left(), std::min(at.x(), screen.right() + 1 - w - frameW)));
+    at.setY(std::max(screen.top(), std::min(at.y(), screen.bottom() + 1 - (h + bar) - frameH)));
+    window_->move(at);
+}
+
+void FillMenu(DesktopDriver::Impl& host, QMenu* menu, TMenuItem* parent) {
+    // The submenus of the last filling go with their entries.
+    for (QAction* a : menu->actions())
+        if (QMenu* sub = a->menu(); sub && sub->parent() == menu) sub->deleteLater();
+    menu->clear();
+    DesktopDriver::Impl* h = &host;
+    for (int i = 0; i < parent->Count(); ++i) {
+        TMenuItem* item = parent->Items(i);
+        if (!item->Visible()) continue;
+        if (item->Caption() == "-") {
+            menu->addSeparator();
+            continue;
+        }
+        if (item->Count() > 0) {
+            auto* sub = new QMenu(Q(item->Caption()), menu);
+            sub->setObjectName(Q(item->Name()));
+            menu->addMenu(sub);
+            sub->setEnabled(item->Enabled());
+            FillMenu(host, sub, item);
+            // Each submenu reads its items again when it opens, as the bar's menus do; the
+            // call holds no function object of its own that could be gone by then.
+            QObject::connect(sub, &QMenu::aboutToShow, sub, [h, sub, item] { FillMenu(*h, sub, item); });
+            continue;
+        }
+        // A tab puts the shortcut in the menu's own column; the form's key handling runs it.
+        QString text = Q(item->Caption());
+        if (!item->ShortCut().empty()) text += '\t' + Q(item->ShortCut());
+        QAction* action = menu->addAction(text);
+        action->setObjectName(Q(item->Name()));
+        action->setEnabled(item->Enabled());
+        action->setCheckable(item->Checked());
+        action->setChecked(item->Checked());
+        QObject::connect(action, &QAction::triggered, menu, [h, item] { h->Dispatch([item] { item->Click(); }); });
     }
 }
 
@@ -271,29 +328,6 @@ void FormWindow::BuildMenu() {
     }
     menuBar_->clear();
     DesktopDriver::Impl* host = &host_;
-    std::function<void(QMenu*, TMenuItem*)> fill = [host, &fill](QMenu* menu, TMenuItem* parent) {
-        menu->clear();
-        for (int i = 0; i < parent->Count(); ++i) {
-            TMenuItem* item = parent->Items(i);
-            if (!item->Visible()) continue;
-            if (item->Caption() == "-") {
-                menu->addSeparator();
-                continue;
-            }
-            if (item->Count() > 0) {
-                QMenu* sub = menu->addMenu(Q(item->Caption()));
-                sub->setEnabled(item->Enabled());
-                fill(sub, item);
-                continue;
-            }
-            QAction* action = menu->addAction(Q(item->Caption()));
-            action->setObjectName(Q(item->Name()));
-            action->setEnabled(item->Enabled());
-            action->setCheckable(item->Checked());
-            action->setChecked(item->Checked());
-            QObject::connect(action, &QAction::triggered, [host, item] { host->Dispatch([item] { item->Click(); }); });
-        }
-    };
     TMenuItem* root = it->second;
     for (int i = 0; i < root->Count(); ++i) {
         TMenuItem* item = root->Items(i);
@@ -301,9 +335,9 @@ void FormWindow::BuildMenu() {
         QMenu* menu = menuBar_->addMenu(Q(item->Caption()));
         menu->setObjectName(Q(item->Name()));
         menu->setEnabled(item->Enabled());
-        fill(menu, item);
+        FillMenu(*host, menu, item);
         // Handlers may enable or hide items between two openings.
-        QObject::connect(menu, &QMenu::aboutToShow, [fill, menu, item] { fill(menu, item); });
+        QObject::connect(menu, &QMenu::aboutToShow, menu, [host, menu, item] { FillMenu(*host, menu, item); });
     }
     if (client_->isVisible()) Fit();
 }
@@ -371,6 +405,11 @@ QWidget* FormWindow::MakeWidget(TControl* c, QWidget* parent) {
         (void)group;
     } else if (dynamic_cast<TGroupBox*>(c)) {
         w = new QGroupBox(parent);
+    } else if (dynamic_cast<TScrollBox*>(c)) {
+        auto* area = new QScrollArea(parent);
+        area->setWidgetResizable(false);
+        area->setWidget(new QWidget);
+        w = area;
     } else if (dynamic_cast<TPanel*>(c)) {
         auto* frame = new QFrame(parent);
         frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
@@ -468,7 +507,7 @@ void FormWindow::Sync() {
     for (const TControl* c : gone) Forget(c);
     for (TControl* c : controls) {
         if (bound_.count(c)) continue;
-        QWidget* parent = WidgetOf(c->Parent());
+        QWidget* parent = Inside(WidgetOf(c->Parent()));
         if (!parent) parent = client_;
         QWidget* w = MakeWidget(c, parent);
         bound_.emplace(c, Bound{w, typeid(*c), c->Name()});
@@ -477,6 +516,12 @@ void FormWindow::Sync() {
     window_->setWindowTitle(Q(StripAccelerator(form_.Caption())));
     for (TControl* c : controls)
         if (QWidget* w = WidgetOf(c)) SyncControl(c, w);
+    // What a scroll box holds decides how far it scrolls.
+    for (const auto& [control, bound] : bound_)
+        if (auto* area = qobject_cast<QScrollArea*>(bound.widget)) {
+            const QRect held = area->widget()->childrenRect();
+            area->widget()->resize(std::max(1, held.right() + 1), std::max(1, held.bottom() + 1));
+        }
     SyncFocus();
 }
 

@@ -78,26 +78,9 @@ protected:
     }
 
 private:
-    // The pop-up's items as a menu; a chosen item clicks through the model.
-    void Fill(QMenu* menu, TMenuItem* parent) {
-        DesktopDriver::Impl* host = &host_;
-        for (int i = 0; i < parent->Count(); ++i) {
-            TMenuItem* item = parent->Items(i);
-            if (!item->Visible()) continue;
-            if (item->Caption() == "-") {
-                menu->addSeparator();
-            } else if (item->Count() > 0) {
-                Fill(menu->addMenu(Q(item->Caption())), item);
-            } else {
-                QAction* a = menu->addAction(Q(item->Caption()));
-                a->setEnabled(item->Enabled());
-                QObject::connect(a, &QAction::triggered, [host, item] { host->Dispatch([item] { item->Click(); }); });
-            }
-        }
-    }
     void ShowMenu(const QPoint& at) {
         QMenu menu(this);
-        Fill(&menu, &box_->PopupMenu->Items());
+        FillMenu(host_, &menu, &box_->PopupMenu->Items());
         menu.exec(at);
     }
 

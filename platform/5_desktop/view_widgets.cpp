@@ -162,9 +162,9 @@ bool SyncViewWidget(TControl* c, QWidget* w) {
             for (int i = 0; i < bar->ControlCount(); ++i) {
                 TControl* sibling = bar->Controls(i);
                 if (sibling == c) break;
-                if (sibling->Visible()) x += 84;
+                if (sibling->Visible()) x += bar->ButtonWidth();
             }
-            tool->setGeometry(x, 2, 82, std::max(22, bar->Height() - 4));
+            tool->setGeometry(x, 2, bar->ButtonWidth() - 2, std::max(22, bar->Height() - 4));
         }
         return true;
     }

@@ -391,6 +391,7 @@ TEST_F(DesktopDriverTest, ReportPreviewsIntoOneWindowAndCancelClosesBoth) {
         auto* page = shown->findChild<QLabel*>("lblPagina");
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(page->text(), "Página 1 de 3");
+        EXPECT_TRUE(OpenEveryMenu(shown).empty());
         EXPECT_TRUE(driver_.SavePicture(preview, Shot("vista-previa")));
         auto* bar = shown->findChild<QToolBar*>("barVista");
         auto* image = shown->findChild<QLabel*>("imgPagina");
@@ -469,6 +470,7 @@ TEST_F(DesktopDriverTest, PrinterSetupListsDestinationsAndCanBeCancelled) {
         auto* combo = driver_.Window(*setup)->findChild<QComboBox*>("cmbImpresora");
         ASSERT_NE(combo, nullptr);
         EXPECT_GE(combo->findText("file"), 0);
+        EXPECT_TRUE(OpenEveryMenu(driver_.Window(*setup)).empty());
         EXPECT_TRUE(driver_.SavePicture(setup, Shot("configurar-impresion")));
         Key(Qt::Key_Escape);
     });
@@ -537,6 +539,13 @@ TEST_F(DesktopDriverTest, PrinterSetupWindowPrintsAPageRange) {
     const auto at = info.find("Pages:");
     ASSERT_NE(at, std::string::npos) << info;
     EXPECT_EQ(std::atoi(info.c_str() + at + 6), 1) << info;
+}
+
+// Qt's own dialogs said "Look in" and "Save" in a Spanish product: its translations are loaded.
+TEST_F(DesktopDriverTest, QtsOwnTextsAreInSpanish) {
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancelar");
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), "Ver en:");
+    EXPECT_EQ(QCoreApplication::translate("QWidgetTextControl", "&Copy"), "&Copiar");
 }
 
 TEST_F(DesktopDriverTest, HourglassFollowsTheScreenCursor) {

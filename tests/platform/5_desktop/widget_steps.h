@@ -4,12 +4,18 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QPointer>
+#include <QTest>
 #include <QObject>
 #include <QTimer>
 
 #include <deque>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace vcl::qt {
 
@@ -51,6 +57,44 @@ private:
 public:
     QObject* Context() { return &context_; }
 };
+
+// Opens every submenu of an open menu with the arrow keys, as a user does, and each of theirs;
+// the titles of those that opened are added to `opened`.
+inline void OpenSubmenus(QMenu* menu, std::vector<std::string>& opened) {
+    for (QAction* a : menu->actions()) {
+        if (!a->menu() || !a->isEnabled() || !a->isVisible()) continue;
+        QPointer<QMenu> sub = a->menu();
+        menu->setActiveAction(a);
+        QTest::keyClick(menu, Qt::Key_Right);
+        QCoreApplication::processEvents();
+        if (!sub || !sub->isVisible()) continue;
+        opened.push_back(sub->title().toStdString());
+        OpenSubmenus(sub, opened);
+        if (sub) QTest::keyClick(sub, Qt::Key_Escape);
+    }
+}
+
+// Opens every menu of the window's menu bar with a click on its title, and every submenu in
+// it; returns the titles of those that opened (none for a window without a menu bar). A menu
+// that brings the program down fails the test there.
+inline std::vector<std::string> OpenEveryMenu(QWidget* window) {
+    std::vector<std::string> opened;
+    if (!window) return opened;
+    for (QMenuBar* bar : window->findChildren<QMenuBar*>()) {
+        for (QAction* a : bar->actions()) {
+            if (!a->menu() || !a->isEnabled() || !a->isVisible()) continue;
+            QPointer<QMenu> menu = a->menu();
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(a).center());
+            QCoreApplication::processEvents();
+            if (!menu || !menu->isVisible()) continue;
+            opened.push_back(menu->title().toStdString());
+            OpenSubmenus(menu, opened);
+            if (menu) menu->close();
+            QCoreApplication::processEvents();
+        }
+    }
+    return opened;
+}
 
 inline QMessageBox* OpenMessage() { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }
 

@@ -21,6 +21,7 @@
 #include "platform/2_vcl/application.h"
 #include "platform/6_schema/tables.h"
 #include "platform/5_desktop/desktop_driver.h"
+#include "tests/platform/5_desktop/widget_steps.h"
 
 namespace razir::gui {
 namespace {
@@ -82,6 +83,9 @@ TEST(MainWindowTest, MenusGroupTheReportsAndCallTheExportsWithTheCurrentStore) {
     QStringList titles;
     for (QAction* a : bar->actions()) titles << a->text();
     EXPECT_EQ(titles, QStringList({"&Archivo", "&Catálogos", "&Inventario", "&Ventas", "I&ngresos", "Ca&ja"}));
+    // Every menu opened with the mouse, as a user does (a menu once brought the program down).
+    EXPECT_EQ(vcl::qt::OpenEveryMenu(window),
+              std::vector<std::string>({"&Archivo", "&Catálogos", "&Inventario", "&Ventas", "I&ngresos", "Ca&ja"}));
     const std::string shots = RAZIR_SCREENSHOTS;
     std::filesystem::create_directories(shots);
     EXPECT_TRUE(driver.SavePicture(form.get(), shots + "/razir-gui.png"));

@@ -141,6 +141,8 @@ TEST_F(ReportDialogs, EveryDialogThatExistsOpensAndClosesThroughTheDesktop) {
                 QWidget* window = driver_.Window(*dialog);
                 ASSERT_NE(window, nullptr);
                 caption = window->windowTitle().toStdString();
+                // A dialog has no menu bar; any it had would open without harm.
+                EXPECT_TRUE(vcl::qt::OpenEveryMenu(window).empty());
                 // Close first, so a failed expectation below cannot leave the dialog open. A
                 // dialog that does not preview keys closes on Escape only through a cancel-kind
                 // button (the user reports' Cerrar); the others are closed with Cancelar.
@@ -215,6 +217,7 @@ std::string ReportDialogs::StoresThroughWidgets() {
         QWidget* window = driver_.Window(*preview);
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window->findChild<QLabel*>("lblPagina")->text(), "Página 1 de 1");
+        EXPECT_TRUE(vcl::qt::OpenEveryMenu(window).empty());
         EXPECT_TRUE(driver_.SavePicture(preview, std::string(RAZIR_SCREENSHOTS) + "/RTiendas-vista-previa.png"));
         QTest::mouseClick(W("btnPreview"), Qt::LeftButton);  // the open preview comes forward
     });
