@@ -12,9 +12,7 @@ namespace notix {
 using vcl::stream::Component;
 using vcl::stream::Value;
 
-namespace {
-
-int IntOf(const Component& c, const char* name, int otherwise) {
+int EnteroDe(const Component& c, const char* name, int otherwise) {
     const Value* v = c.Find(name);
     if (!v) return otherwise;
     // Positions of any size are brought within int; the layout cuts them further.
@@ -27,6 +25,15 @@ int IntOf(const Component& c, const char* name, int otherwise) {
     }
     return otherwise;
 }
+
+bool WordWrapDe(const Component& c) {
+    const Value* w = c.Find("WordWrap");
+    if (w && (w->type == vcl::stream::ValueType::vaTrue || w->type == vcl::stream::ValueType::vaFalse))
+        return w->AsBool();
+    return true;
+}
+
+namespace {
 
 std::string TextOf(const Component& c, const char* name) {
     const Value* v = c.Find(name);
@@ -42,15 +49,13 @@ TElementoNota TElementoNota::Desde(const Component& c) {
              : c.className == "TQRDesignShape" ? Figura
              : c.className == "TQRDesignImage" ? Imagen
                                                : Otro;
-    e.Left = IntOf(c, "Left", 0);
-    e.Top = IntOf(c, "Top", 0);
-    e.Width = IntOf(c, "Width", 0);
-    e.Height = IntOf(c, "Height", 0);
+    e.Left = EnteroDe(c, "Left");
+    e.Top = EnteroDe(c, "Top");
+    e.Width = EnteroDe(c, "Width");
+    e.Height = EnteroDe(c, "Height");
     e.Caption = TextOf(c, "Caption");
     e.NombreCampo = TextOf(c, "NombreCampo");
-    if (const Value* w = c.Find("WordWrap"); w && (w->type == vcl::stream::ValueType::vaTrue ||
-                                                   w->type == vcl::stream::ValueType::vaFalse))
-        e.WordWrap = w->AsBool();
+    e.WordWrap = WordWrapDe(c);
     if (const Value* s = c.Find("Shape")) {
         static const char* kShapes[] = {"qrsRectangle", "qrsCircle", "qrsVertLine", "qrsHorLine",
                                         "qrsTopAndBottom", "qrsRightAndLeft"};
@@ -59,6 +64,21 @@ TElementoNota TElementoNota::Desde(const Component& c) {
             if (s->type == vcl::stream::ValueType::vaIdent && s->text == kShapes[i]) e.Shape = i;
     }
     return e;
+}
+
+int CeldasSinAjuste(int width, int celda) { return std::max(0, width / celda + 1); }
+
+TElementoNota RazonSocialIncluida() {
+    TElementoNota razon;
+    razon.tipo = TElementoNota::Etiqueta;
+    razon.Caption = "Razón social de la Empresa";
+    razon.NombreCampo = "RazonSocial";
+    razon.WordWrap = true;
+    razon.Left = 6;
+    razon.Top = 2;
+    razon.Width = 350;
+    razon.Height = 20;
+    return razon;
 }
 
 Component Seccion(const std::string& nombre, const std::string& impresora) {

@@ -11,6 +11,12 @@
 
 namespace notix {
 
+// What a stored label stands for when its image omits a property: the designer writes only
+// what differs from the class's defaults, and a label wraps unless it says otherwise. The
+// layout and the format editor both read a label's properties through these.
+bool WordWrapDe(const vcl::stream::Component& c);
+int EnteroDe(const vcl::stream::Component& c, const char* nombre, int omision = 0);
+
 // A printable control of a format as the layout reads it (design units: 96 per inch).
 struct TElementoNota {
     enum Tipo { Etiqueta, Figura, Imagen, Otro };
@@ -24,6 +30,13 @@ struct TElementoNota {
     static constexpr int kLineaHorizontal = 3;
     static TElementoNota Desde(const vcl::stream::Component& c);
 };
+
+// The characters a label without word wrap prints at most: its width in cells of `celda`
+// design units, and one more, which leaves room for the blank that leads a right-aligned amount.
+int CeldasSinAjuste(int width, int celda = 10);
+
+// The company-name label the layout puts first in every header, whatever the format holds.
+TElementoNota RazonSocialIncluida();
 
 // Names the editor gives the section objects.
 inline constexpr const char* kClaseSeccion = "TDesignQuickReport";

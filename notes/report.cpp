@@ -49,16 +49,7 @@ void TNtaReporte::CargarFormato() {
     // A fixed-pitch 12-point cell is 10 design units wide at 96 dots per inch.
     cw_ = 10;
     for (auto& s : secciones_) s.clear();
-    TElementoNota razon;
-    razon.tipo = TElementoNota::Etiqueta;
-    razon.Caption = "Razón social de la Empresa";
-    razon.NombreCampo = "RazonSocial";
-    razon.WordWrap = true;
-    razon.Left = 6;
-    razon.Top = 2;
-    razon.Width = 350;
-    razon.Height = 20;
-    secciones_[0].push_back(razon);
+    secciones_[0].push_back(RazonSocialIncluida());
 
     if (FormatoDeImpresion.empty()) throw EError("No se dio la ruta y nombre de formato a cargar");
     struct stat st{};
@@ -253,7 +244,7 @@ void TNtaReporte::ColocaEtiqueta(std::string& linea, int col, const TElementoNot
         linea += Marca(n, valor, ancho + 1);
         return;
     }
-    linea += text::Utf8Left(texto, ancho + 1);
+    linea += text::Utf8Left(texto, CeldasSinAjuste(item.Width, cw_));  // the rule the editor draws by
 }
 
 std::string TNtaReporte::Marca(const std::string& campo, const std::string& valor, int celdas) {

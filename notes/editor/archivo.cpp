@@ -172,6 +172,7 @@ bool TSesionEditor::Nuevo() {
     if (!Continuar()) return false;
     Archivo.clear();
     Documento.Nuevo(Impresora);
+    Avisar();
     return true;
 }
 
@@ -193,10 +194,12 @@ bool TSesionEditor::AbrirArchivo(const std::string& archivo) {
     if (!l.error.empty()) {
         Archivo.clear();
         Documento.SetModificado(true);
+        Avisar();
         vcl::MessageBox(l.error, kCaptionAbrir, vcl::MB_OK | vcl::MB_ICONWARNING);
         return true;
     }
     Archivo = archivo;
+    Avisar();
     return true;
 }
 
@@ -236,6 +239,7 @@ bool TSesionEditor::GuardarEn(const std::string& archivo) {
     }
     Archivo = archivo;
     Documento.SetModificado(false);
+    Avisar();
     return true;
 }
 

@@ -66,6 +66,10 @@ public:
     // The stored-formats dialog, limited to a section or not (Nuevo...).
     std::function<std::string(const TSeccion* limitado)> PedirFormato;
     TEscritor Escritor;
+    // Called when a file command has changed the file name or the change mark (New, Open,
+    // Save, Save as), which the window's title shows; the model's own changes come through
+    // TDocumento::OnCambio.
+    std::function<void()> OnArchivo;
 
     // "&Nuevo formato": false when the user keeps the changes.
     bool Nuevo();
@@ -95,6 +99,9 @@ public:
 
 private:
     bool Continuar();
+    void Avisar() const {
+        if (OnArchivo) OnArchivo();
+    }
 };
 
 // "Nota.nta" stays, "NOTA.NTA" stays, "nota" becomes "nota.nta".

@@ -104,11 +104,7 @@ TTipoElemento TElemento::Tipo() const {
     return TTipoElemento::Otro;
 }
 
-int TElemento::Entero(const char* nombre, int omision) const {
-    const Value* v = imagen_.Find(nombre);
-    if (!v || !v->IsInteger()) return omision;
-    return static_cast<int>(std::clamp<std::int64_t>(v->integer, INT_MIN, INT_MAX));
-}
+int TElemento::Entero(const char* nombre, int omision) const { return EnteroDe(imagen_, nombre, omision); }
 
 std::string TElemento::Texto(const char* nombre) const {
     const Value* v = imagen_.Find(nombre);
@@ -482,9 +478,20 @@ void TDocumento::Pegar() {
     if (portapapeles_.empty()) return;
     Guardar();
     seleccion_.clear();
+    // A copy pasted exactly on its original would hide under it: one grid step right and
+    // down, and one more for each copy already there.
+    auto encima = [this](int paso) {
+        for (const Component& c : portapapeles_)
+            for (const TElemento& e : Sec(actual_).elementos)
+                if (e.Left() == EnteroDe(c, "Left") + paso && e.Top() == EnteroDe(c, "Top") + paso) return true;
+        return false;
+    };
+    int paso = 0;
+    while (encima(paso)) paso += kRejilla;
     for (Component c : portapapeles_) {
         c.name = NombreLibre(PrefijoDe(c));
         TElemento e = Nuevo(std::move(c));
+        if (paso) e.SetLimites(e.Left() + paso, e.Top() + paso, e.Width(), e.Height());
         seleccion_.push_back(e.id_);
         Sec(actual_).elementos.push_back(std::move(e));
     }

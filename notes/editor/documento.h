@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "notes/format.h"
 #include "platform/2_vcl/stream/image.h"
 
 namespace notix::editor {
@@ -67,7 +68,8 @@ public:
     std::string Caption() const { return Texto("Caption"); }
     std::string NombreCampo() const { return Texto("NombreCampo"); }
     int Tag() const { return Entero("Tag", 0); }
-    bool WordWrap() const { return Logico("WordWrap", false); }
+    // As the ticket prints it: a label that does not say wraps.
+    bool WordWrap() const { return WordWrapDe(imagen_); }
     bool Transparent() const { return Logico("Transparent", false); }
     TAlineacion Alineacion() const;
     int Color() const;  // 0xBBGGRR; white when not stored

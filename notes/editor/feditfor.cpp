@@ -23,6 +23,11 @@ constexpr int kArriba = 68;       // below the tool bar and the lists
 constexpr int kTitulo = 18;
 constexpr int kSeparador = 7;
 constexpr int kMargen = 8;
+constexpr int kAnchoBoton = 64;   // the longest caption, "Sección...", and a gap
+constexpr int kBarra = 18;        // a scroll box's bar and frame
+constexpr int kMarco = 8, kLeyenda = 30;  // what the window's frame and caption take
+constexpr int kEstado = 22;
+constexpr int kMenu = 24;         // the menu bar the desktop puts above the window's controls
 
 
 vcl::TMenuItem* Item(vcl::TForm* owner, vcl::TMenuItem* parent, const char* name, const char* caption,
@@ -79,6 +84,7 @@ TfrmEditorDeFormato::TfrmEditorDeFormato(vcl::TComponent* owner) : vcl::TForm(ow
     SetShowHint(true);
 
     pnlToolButton = Control<vcl::TToolBar>(this, "pnlToolButton", 0, 0, 1232, 30);
+    pnlToolButton->SetButtonWidth(kAnchoBoton);
     struct Boton {
         vcl::TToolButton** campo;
         const char *nombre, *caption, *hint;
@@ -130,12 +136,16 @@ TfrmEditorDeFormato::TfrmEditorDeFormato(vcl::TComponent* owner) : vcl::TForm(ow
     lblImpresoras->SetCaption("&Impresoras");
     lblImpresoras->SetFocusControl(cmbImpresoras);
 
+    // The sections and the sample each scroll in a box of their own, so the window keeps to
+    // the screen whatever the format's size, with the tool bar whole above them.
+    scrSecciones = Control<vcl::TScrollBox>(this, "scrSecciones", kMargen, kArriba, 100, 100);
+    scrMuestra = Control<vcl::TScrollBox>(this, "scrMuestra", 0, kArriba + kTitulo, 100, 100);
     const char* const kScr[] = {"scrEncabezado", "scrDetalle", "scrPie"};
     const char* const kLbl[] = {"lblEncabezado", "lblDetalle", "lblPie"};
     for (TSeccion s : kSecciones) {
         const int i = static_cast<int>(s);
-        titulos_[i] = Control<vcl::TLabel>(this, kLbl[i], kMargen, 0, 300, 16);
-        paneles_[i] = Control<vcl::TPanel>(this, kScr[i], kMargen, 0, 100, 100);
+        titulos_[i] = Control<vcl::TLabel>(scrSecciones, kLbl[i], 0, 0, 300, 16);
+        paneles_[i] = Control<vcl::TPanel>(scrSecciones, kScr[i], 0, 0, 100, 100);
         superficies_[i] = Control<vcl::TPaintBox>(paneles_[i], ObjetoSeccion(s), 2, 2, 100, 100);
         titulos_[i]->SetFocusControl(superficies_[i]);
         vcl::TPaintBox* p = superficies_[i];
@@ -153,14 +163,14 @@ TfrmEditorDeFormato::TfrmEditorDeFormato(vcl::TComponent* owner) : vcl::TForm(ow
     lblEncabezado = titulos_[0], lblDetalle = titulos_[1], lblPie = titulos_[2];
     scrEncabezado = paneles_[0], scrDetalle = paneles_[1], scrPie = paneles_[2];
     DesignQuickReport1 = superficies_[0], DesignQuickReport2 = superficies_[1], DesignQuickReport3 = superficies_[2];
-    splEncabezado = Control<TAdvSplitter>(this, "splEncabezado", kMargen, 0, 100, 5);
-    splDetalle = Control<TAdvSplitter>(this, "splDetalle", kMargen, 0, 100, 5);
+    splEncabezado = Control<TAdvSplitter>(scrSecciones, "splEncabezado", 0, 0, 100, 5);
+    splDetalle = Control<TAdvSplitter>(scrSecciones, "splDetalle", 0, 0, 100, 5);
     splEncabezado->OnMoved = [this](int dy) { altoExtra_[0] += dy, Redibujar(); };
     splDetalle->OnMoved = [this](int dy) { altoExtra_[1] += dy, Redibujar(); };
 
     lblMuestra = Control<vcl::TLabel>(this, "lblMuestra", 0, kArriba, 320, 16);
     lblMuestra->SetCaption("Muestra de la nota (impresora de tickets):");
-    pbxMuestra = Control<vcl::TPaintBox>(this, "pbxMuestra", 0, kArriba + kTitulo, 100, 100);
+    pbxMuestra = Control<vcl::TPaintBox>(scrMuestra, "pbxMuestra", 4, 4, 100, 100);
     pbxMuestra->SetColor(0xE0E0E0);
     pbxMuestra->SetTabStop(false);
     statEditor = Control<vcl::TStatusBar>(this, "statEditor", 0, 0, 100, 22);
@@ -217,6 +227,7 @@ TfrmEditorDeFormato::TfrmEditorDeFormato(vcl::TComponent* owner) : vcl::TForm(ow
     DatosDeMuestra(Muestra);
     Sesion.Documento.Nuevo(Sesion.Impresora);
     Sesion.Documento.OnCambio = [this] { Redibujar(); };
+    Sesion.OnArchivo = [this] { Redibujar(); };
     Redibujar();
 }
 
@@ -245,6 +256,12 @@ void TfrmEditorDeFormato::ConstruirMenus() {
     mnuInsFigura = Item(this, mnuInsertar, "mnuInsFigura", "&Figura", [this] { InsertarAhora(hFigura); });
     mnuPredeterminado = Item(this, mnuEdicion, "mnuPredeterminado", "Predeterminado", [this] { Sesion.Predeterminado(); });
     mnuConfigurar = Item(this, mnuEdicion, "mnuConfigurar", "Configurar &hoja/rollo", [this] { ConfigurarHoja(); });
+
+    // The keys the window's OnKeyDown runs, shown beside their entries.
+    const std::pair<vcl::TMenuItem*, const char*> kTeclas[] = {
+        {mnuNuevo, "Ctrl+U"},    {mnuAbrir, "Ctrl+A"},   {mnuGuardar, "Ctrl+G"}, {mnuDeshacer, "Ctrl+Z"},
+        {mnuRehacer, "Ctrl+Y"}, {mnuCortar, "Ctrl+X"},  {mnuCopiar, "Ctrl+C"},  {mnuPegar, "Ctrl+V"}};
+    for (const auto& [item, teclas] : kTeclas) item->SetShortCut(teclas);
 
     pmnEditor = new vcl::TPopupMenu(this);
     pmnEditor->SetName("pmnEditor");
@@ -388,42 +405,60 @@ void TfrmEditorDeFormato::Tecla(vcl::WORD& key, vcl::TShiftState shift) {
 void TfrmEditorDeFormato::Acomodar() {
     const TDocumento& d = Sesion.Documento;
     const int ancho = d.AnchoDiseno();
-    int y = kArriba;
+    int y = 0;
     TAdvSplitter* splitters[] = {splEncabezado, splDetalle};
     for (TSeccion s : kSecciones) {
         const int i = static_cast<int>(s);
         const bool actual = d.SeccionActual() == s;
         titulos_[i]->SetCaption(actual ? std::string("▸ ") + kTitulos[i] + " (sección actual)" : kTitulos[i]);
-        titulos_[i]->SetBounds(kMargen, y, 300, 16);
+        titulos_[i]->SetBounds(0, y, 300, 16);
         y += kTitulo;
         const int alto = d.AltoDiseno(s);
         const int panel = std::max(24, alto + altoExtra_[i]) + 4;
-        paneles_[i]->SetBounds(kMargen, y, ancho + 4, panel);
+        paneles_[i]->SetBounds(0, y, ancho + 4, panel);
         superficies_[i]->SetBounds(2, 2, ancho, alto);
         y += panel;
         if (i < 2) {
-            splitters[i]->SetBounds(kMargen, y + 1, ancho + 4, kSeparador - 2);
+            splitters[i]->SetBounds(0, y + 1, ancho + 4, kSeparador - 2);
             y += kSeparador;
         }
     }
-    const int x = kMargen + ancho + 4 + 24;
+    // What each part would take, and the window that holds them all (never narrower than the
+    // tool bar), kept to the screen's room: beyond it the boxes scroll.
+    const int secciones = ancho + 4 + kBarra, altoSecciones = y + kBarra;
+    const int muestra = pbxMuestra->Width() + 8 + kBarra, altoMuestra = pbxMuestra->Height() + 8 + kBarra;
+    const int barra = pnlToolButton->ControlCount() * pnlToolButton->ButtonWidth() + 4;
+    Constraints.MinWidth = barra + kMarco;
+    Constraints.MinHeight = kArriba + 120 + kEstado + kLeyenda + kMenu;
+    if (!Visible()) {
+        int w = std::max(kMargen + secciones + 24 + muestra + kMargen, barra) + kMarco;
+        int h = kArriba + std::max(altoSecciones, kTitulo + altoMuestra) + 8 + kEstado + kLeyenda + kMenu;
+        if (const int pantalla = vcl::Screen->WorkAreaWidth(); pantalla > 0) w = std::min(w, pantalla);
+        if (const int pantalla = vcl::Screen->WorkAreaHeight(); pantalla > 0) h = std::min(h, pantalla);
+        SetBounds(Left(), Top(), w, h);
+    }
+    // The sections take what they need; the sample what is left, at least two fifths when
+    // both do not fit.
+    const int cliente = Width() - kMarco, alto = Height() - kLeyenda - kMenu;
+    const int libre = std::max(0, cliente - 2 * kMargen - 24);
+    int anchoMuestra = std::min(muestra, std::max(libre - secciones, libre * 2 / 5));
+    const int anchoSecciones = std::max(0, std::min(secciones, libre - anchoMuestra));
+    anchoMuestra = std::max(0, std::min(muestra, libre - anchoSecciones));
+    const int abajo = std::max(kArriba + kTitulo + 40, alto - kEstado - 4);
+    scrSecciones->SetBounds(kMargen, kArriba, anchoSecciones, abajo - kArriba);
+    const int x = kMargen + anchoSecciones + 24;
     lblMuestra->SetBounds(x, kArriba, 320, 16);
-    pbxMuestra->SetLeft(x);
-    const int derecha = std::max(x + pbxMuestra->Width() + kMargen + 8, 1050);
-    const int abajo = std::max(std::max(y, pbxMuestra->Top() + pbxMuestra->Height()) + 8 + 22 + 30, 600);
-    if (!Visible()) SetBounds(Left(), Top(), derecha, abajo);
-    // A window already shown keeps its size; the bars reach across whatever is drawn.
-    const int barras = std::max(Width(), derecha) - 8;
-    statEditor->SetBounds(0, std::max(Height(), abajo) - 30 - 22, barras, 22);
-    pnlToolButton->SetWidth(barras);
-    pnlListas->SetWidth(barras);
+    scrMuestra->SetBounds(x, kArriba + kTitulo, anchoMuestra, abajo - kArriba - kTitulo);
+    statEditor->SetBounds(0, alto - kEstado, cliente, kEstado);
+    pnlToolButton->SetWidth(cliente);
+    pnlListas->SetWidth(cliente);
 }
 
 void TfrmEditorDeFormato::Redibujar() {
     if (!statEditor) return;
     const TDocumento& d = Sesion.Documento;
     for (TSeccion s : kSecciones) {
-        std::vector<vcl::TTrazo> trazos = DibujarSeccion(d, s);
+        std::vector<vcl::TTrazo> trazos = DibujarSeccion(d, s, PaginaDeCodigos);
         if (arrastre_ && d.SeccionDe(arrastre_->id) == s)
             if (const TElemento* e = d.Buscar(arrastre_->id)) {
                 const int dx = arrastre_->x - arrastre_->x0, dy = arrastre_->y - arrastre_->y0;
@@ -445,9 +480,10 @@ void TfrmEditorDeFormato::Redibujar() {
         impreso_ = std::move(formato);
     }
     const std::vector<std::string>& lineas = lineas_;
-    int columnas = d.AnchoDiseno() / kCelda;
+    const int papel = ColumnasDelPapel(d);
+    int columnas = papel;
     for (const auto& l : lineas) columnas = std::max(columnas, static_cast<int>(text::Utf8Length(l)));
-    pbxMuestra->SetTrazos(DibujarMuestra(lineas, columnas));
+    pbxMuestra->SetTrazos(DibujarMuestra(lineas, papel, PaginaDeCodigos));
     pbxMuestra->SetWidth(columnas * kCeldaMuestra + 24);
     pbxMuestra->SetHeight(static_cast<int>(lineas.size()) * kLineaMuestra + 24);
     static const char* const kHerramientas[] = {"Etiqueta", "Campo", "Imagen", "Figura"};

@@ -14,6 +14,7 @@
 #include "notes/editor/archivo.h"
 #include "notes/editor/labprop.h"
 #include "notes/ntadatos.h"
+#include "platform/1_text/codepage.h"
 #include "platform/2_vcl/bars.h"
 #include "platform/2_vcl/lists.h"
 #include "platform/2_vcl/menus.h"
@@ -47,6 +48,9 @@ public:
     TNtaDatos Muestra;
     // Opened when the window is shown.
     std::string ArchivoActual;
+    // The ticket printer's code page: the characters it lacks are marked on the sections and
+    // in the sample.
+    text::CodePage PaginaDeCodigos = text::CodePage::CP850;
 
     THerramienta Herramienta() const { return herramienta_; }
     // A click on a tool button: that tool is down (or none when it was), the mark set.
@@ -70,6 +74,7 @@ public:
     vcl::TPanel* pnlListas;
     vcl::TLabel *lblFuentes, *lblImpresoras;
     vcl::TComboBox *cmbFuentes, *cmbImpresoras;
+    vcl::TScrollBox *scrSecciones, *scrMuestra;
     vcl::TLabel *lblEncabezado, *lblDetalle, *lblPie;
     vcl::TPanel *scrEncabezado, *scrDetalle, *scrPie;
     vcl::TPaintBox *DesignQuickReport1, *DesignQuickReport2, *DesignQuickReport3;

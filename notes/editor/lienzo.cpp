@@ -92,16 +92,30 @@ int ImpresoADerecha(const std::string& campo) {
     return sabidos[campo] = cabecera >= 0 ? cabecera : prueba(true);
 }
 
-// The text of an item as the ticket lays it out in its cells: cut to the width when it does
-// not wrap, flush right when right-aligned.
-std::string TextoEnCeldas(const TElemento& e, int celdas) {
-    std::string s = e.Caption();
-    std::size_t n = text::Utf8Length(s);
-    if (!e.WordWrap() && n > static_cast<std::size_t>(celdas)) s = text::Utf8Left(s, std::max(celdas, 1));
-    return s;
+// Whether the printer's code page lacks the character (it prints "?" instead).
+bool Falta(const std::string& caracter, text::CodePage pagina) {
+    return caracter != "?" && text::FromUtf8(caracter, pagina) == "?";
 }
 
-void DibujarElemento(const TElemento& e, std::vector<TTrazo>& out) {
+// A mark behind every cell of `texto` (drawn from x in cells of `celda`) whose character the
+// code page lacks.
+void MarcarFaltantes(const std::string& texto, int x, int y, int celda, int alto, text::CodePage pagina,
+                     std::vector<TTrazo>& out) {
+    int col = 0;
+    for (std::size_t i = 0; i < texto.size(); ++col) {
+        const std::size_t n = std::max<std::size_t>(1, text::Utf8CharSize(texto, i));
+        if (Falta(texto.substr(i, n), pagina)) out.push_back(Rect(x + col * celda, y, celda, alto, kColorCorte, kColorFalta));
+        i += n;
+    }
+}
+
+// The text of an item as the ticket prints it: a label without word wrap cut to its cells.
+std::string TextoImpreso(const std::string& caption, bool ajusta, int width) {
+    const std::size_t celdas = static_cast<std::size_t>(CeldasSinAjuste(width, kCelda));
+    return !ajusta && text::Utf8Length(caption) > celdas ? text::Utf8Left(caption, celdas) : caption;
+}
+
+void DibujarElemento(const TElemento& e, std::vector<TTrazo>& out, text::CodePage pagina) {
     const int x = e.Left(), y = e.Top(), w = std::max(e.Width(), 1), h = std::max(e.Height(), 1);
     switch (e.Tipo()) {
         case TTipoElemento::Texto:
@@ -118,8 +132,14 @@ void DibujarElemento(const TElemento& e, std::vector<TTrazo>& out) {
             }
             out.push_back(Rect(x, y, w, h, campo ? kCampo : kGris, campo ? kFondoCampo : vcl::kSinColor, !campo));
             const int col = ColumnaImpresa(x) * kCelda;
-            TTrazo t = Texto(col, y, std::max(w - (col - x), kCelda), h, TextoEnCeldas(e, w / kCelda + 1),
-                             campo ? kCampo : kTinta);
+            // Drawn in the cells it prints in, past the item's box when it prints past it: a
+            // wrapped text goes on, a cut one shows where the ticket cuts it.
+            const std::string impreso = TextoImpreso(e.Caption(), e.WordWrap(), e.Width());
+            const int celdas = std::max<int>(1, static_cast<int>(text::Utf8Length(impreso)));
+            // A fixed text prints as drawn: the letters the printer lacks are marked. A field's
+            // caption only names it.
+            if (!campo) MarcarFaltantes(impreso, col, y, kCelda, h, pagina, out);
+            TTrazo t = Texto(col, y, celdas * kCelda, h, impreso, campo ? kCampo : kTinta);
             // Flush right where the ticket prints it so (amounts, line totals), whatever the
             // item's own alignment, which the ticket does not read.
             if (const int extra = campo ? ImpresoADerecha(e.NombreCampo()) : -1; extra >= 0) {
@@ -128,6 +148,14 @@ void DibujarElemento(const TElemento& e, std::vector<TTrazo>& out) {
             }
             t.negrita = e.Fuente().Negrita;
             out.push_back(t);
+            if (!campo && impreso.size() < e.Caption().size()) {
+                TTrazo corte;
+                corte.tipo = TTrazo::Linea;
+                corte.x = col + celdas * kCelda, corte.y = y - 2, corte.ancho = 0, corte.alto = h + 4;
+                corte.pluma = kColorCorte;
+                corte.grosor = 2;
+                out.push_back(corte);
+            }
             break;
         }
         case TTipoElemento::Figura: {
@@ -187,7 +215,45 @@ bool EnAgarre(const TElemento& e, int x, int y) {
     return x >= right - kAgarre && x <= right + 1 && y >= bottom - kAgarre && y <= bottom + 1;
 }
 
-std::vector<TTrazo> DibujarSeccion(const TDocumento& doc, TSeccion s) {
+namespace {
+
+// What the ticket prints of an item, for the marks: where it starts and in how many cells it
+// ends (-1: not known here, a field's value).
+struct TRenglon {
+    int top, alto, left, col, fin;
+};
+
+TRenglon RenglonDe(const TElementoNota& e, bool fijo) {
+    const int col = ColumnaImpresa(e.Left);
+    int fin = -1;
+    if (e.tipo == TElementoNota::Etiqueta && fijo)
+        fin = col + static_cast<int>(text::Utf8Length(TextoImpreso(e.Caption, e.WordWrap, e.Width)));
+    return {e.Top, std::max(e.Height, 1), e.Left, col, fin};
+}
+
+// Items that look as one line but print as two (a lower Top within the height of another),
+// and items a fixed text before them on their line runs into (the ticket prints them after
+// it, further right): a mark at the corner of each.
+void MarcarRenglones(std::vector<TRenglon> r, std::vector<TTrazo>& out) {
+    std::stable_sort(r.begin(), r.end(), [](const TRenglon& a, const TRenglon& b) {
+        return a.top != b.top ? a.top < b.top : a.left < b.left;
+    });
+    for (std::size_t j = 0; j < r.size(); ++j) {
+        bool aviso = false;
+        for (std::size_t i = 0; i < j && !aviso; ++i) {
+            aviso |= r[i].top < r[j].top && r[j].top < r[i].top + r[i].alto;
+            aviso |= r[i].top == r[j].top && r[i].fin > r[j].col;
+        }
+        if (!aviso) continue;
+        out.push_back(Rect(r[j].left - 3, r[j].top - 3, 7, 7, kColorAviso, kColorAviso));
+    }
+}
+
+}  // namespace
+
+int ColumnasDelPapel(const TDocumento& doc) { return MmADiseno(doc.Pagina().AnchoMm) / kCelda; }
+
+std::vector<TTrazo> DibujarSeccion(const TDocumento& doc, TSeccion s, text::CodePage pagina) {
     std::vector<TTrazo> out;
     const int papel = MmADiseno(doc.Pagina().AnchoMm);
     const int alto = doc.AltoDiseno(s);
@@ -203,12 +269,31 @@ std::vector<TTrazo> DibujarSeccion(const TDocumento& doc, TSeccion s) {
         TTrazo borde;
         borde.tipo = TTrazo::Linea;
         borde.x = papel, borde.ancho = 0, borde.alto = alto;
-        borde.pluma = 0x4040D0;
+        borde.pluma = kColorBorde;
         borde.punteado = true;
         out.push_back(borde);
     }
+    std::vector<TRenglon> renglones;
+    if (s == TSeccion::Encabezado) {
+        // The ticket puts the company's name first in every header: shown where it prints,
+        // faint, as no item of the format.
+        const TElementoNota razon = RazonSocialIncluida();
+        out.push_back(Rect(razon.Left, razon.Top, razon.Width, razon.Height, kGris, vcl::kSinColor, true));
+        TTrazo t = Texto(ColumnaImpresa(razon.Left) * kCelda, razon.Top, razon.Width, razon.Height,
+                         "« " + razon.NombreCampo + " » (siempre se imprime)", kGris);
+        t.cursiva = true;
+        out.push_back(t);
+        renglones.push_back(RenglonDe(razon, false));
+    }
     const auto& sel = doc.Seleccion();
-    for (const auto& e : doc.Seccion(s).elementos) DibujarElemento(e, out);
+    for (const auto& e : doc.Seccion(s).elementos) {
+        DibujarElemento(e, out, pagina);
+        const TElementoNota impreso = TElementoNota::Desde(e.Imagen());
+        if (impreso.tipo == TElementoNota::Etiqueta ||
+            (impreso.tipo == TElementoNota::Figura && impreso.Shape == TElementoNota::kLineaHorizontal))
+            renglones.push_back(RenglonDe(impreso, e.Tipo() == TTipoElemento::Texto));
+    }
+    MarcarRenglones(std::move(renglones), out);
     if (doc.SeccionActual() == s)
         for (int id : sel)
             if (const TElemento* e = doc.Buscar(id)) {
@@ -232,11 +317,13 @@ std::vector<TTrazo> DibujarFormato(const TDocumento& doc, const TSeccion* limita
         if (limitado && *limitado != s) continue;
         for (const auto& e : doc.Seccion(s).elementos) {
             std::vector<TTrazo> trazos;
-            DibujarElemento(e, trazos);
+            DibujarElemento(e, trazos, text::CodePage::CP850);
             for (TTrazo& t : trazos) {
-                // Images are not drawn in the sample; a fixed text's dotted frame neither.
-                if (e.Tipo() == TTipoElemento::Imagen || t.punteado) continue;
+                // Images are not drawn in the sample; a fixed text's dotted frame neither, nor
+                // the editor's marks. Captions are cut at the item's right edge.
+                if (e.Tipo() == TTipoElemento::Imagen || t.punteado || t.pluma == kColorCorte) continue;
                 if (t.tipo == TTrazo::Rectangulo && e.Tipo() != TTipoElemento::Figura) continue;
+                if (t.tipo == TTrazo::Texto && !t.derecha) t.ancho = std::max(kCelda, e.Left() + e.Width() - t.x);
                 t.y += y;
                 out.push_back(t);
             }
@@ -291,17 +378,29 @@ std::vector<std::string> LineasDeMuestra(const TDocumento& doc, const TNtaDatos&
     return lineas;
 }
 
-std::vector<TTrazo> DibujarMuestra(const std::vector<std::string>& lineas, int columnas) {
+std::vector<TTrazo> DibujarMuestra(const std::vector<std::string>& lineas, int papel, text::CodePage pagina) {
     std::vector<TTrazo> out;
-    const int ancho = columnas * kCeldaMuestra + 16;
+    int largo = std::max(papel, 1);
+    for (const auto& l : lineas) largo = std::max(largo, static_cast<int>(text::Utf8Length(l)));
+    const int ancho = std::max(papel, 1) * kCeldaMuestra + 16;
     const int alto = static_cast<int>(lineas.size()) * kLineaMuestra + 16;
     out.push_back(Rect(4, 4, ancho, alto, vcl::kSinColor, 0x808080));  // shadow
     out.push_back(Rect(0, 0, ancho, alto, 0, 0xFFFFFF));
     for (std::size_t i = 0; i < lineas.size(); ++i) {
-        TTrazo t = Texto(8, 8 + static_cast<int>(i) * kLineaMuestra, columnas * kCeldaMuestra + 4, kLineaMuestra,
-                         lineas[i], 0);
+        const int y = 8 + static_cast<int>(i) * kLineaMuestra;
+        MarcarFaltantes(lineas[i], 8, y, kCeldaMuestra, kLineaMuestra, pagina, out);
+        TTrazo t = Texto(8, y, largo * kCeldaMuestra + 4, kLineaMuestra, lineas[i], 0);
         t.celda = kCeldaMuestra;
         out.push_back(t);
+    }
+    if (largo > papel) {
+        // Lines longer than the paper: the roll's edge drawn over them.
+        TTrazo borde;
+        borde.tipo = TTrazo::Linea;
+        borde.x = 8 + papel * kCeldaMuestra, borde.y = 0, borde.ancho = 0, borde.alto = alto;
+        borde.pluma = kColorBorde;
+        borde.punteado = true;
+        out.push_back(borde);
     }
     return out;
 }

@@ -9,6 +9,7 @@
 
 #include "notes/editor/documento.h"
 #include "notes/ntadatos.h"
+#include "platform/1_text/codepage.h"
 #include "platform/2_vcl/paintbox.h"
 
 namespace notix::editor {
@@ -21,7 +22,19 @@ inline constexpr int kAgarre = 5;
 // The printed column of an item's Left, as the ticket computes it.
 int ColumnaImpresa(int left);
 
-std::vector<vcl::TTrazo> DibujarSeccion(const TDocumento& doc, TSeccion s);
+// The marks that tell what the ticket does unlike what is drawn (0xBBGGRR): the end of a
+// text the ticket cuts, the cells of characters the printer's code page lacks ("?" on paper),
+// items that look on one line but print on two (or are pushed right by the text before them),
+// the roll's edge.
+inline constexpr int kColorCorte = 0x1C1CD0;
+inline constexpr int kColorFalta = 0xB4B4FF;
+inline constexpr int kColorAviso = 0x0080F0;
+inline constexpr int kColorBorde = 0x4040D0;
+
+// A section as shapes: its items, the header's built-in company line (printed whatever the
+// format holds), the marks above, the selection.
+std::vector<vcl::TTrazo> DibujarSeccion(const TDocumento& doc, TSeccion s,
+                                        text::CodePage pagina = text::CodePage::CP850);
 // A stored format on one page as wide as its paper, the sections one below the other, white
 // with a dark shadow and a black border (the stored-formats dialog's "Muestra"); only one
 // section when `limitado` names it.
@@ -37,8 +50,12 @@ void DatosDeMuestra(TNtaDatos& datos);
 // The note the ticket printer prints from `datos` with the format as it is now, one string a
 // line. A format the engine refuses gives the reason as the only line.
 std::vector<std::string> LineasDeMuestra(const TDocumento& doc, const TNtaDatos& datos);
-// The lines as a paper roll `columnas` characters wide.
-std::vector<vcl::TTrazo> DibujarMuestra(const std::vector<std::string>& lineas, int columnas);
+// The lines on a paper roll `papel` characters wide: what runs past it is drawn beyond the
+// roll's edge, characters the code page lacks are marked.
+std::vector<vcl::TTrazo> DibujarMuestra(const std::vector<std::string>& lineas, int papel,
+                                        text::CodePage pagina = text::CodePage::CP850);
+// The characters the format's paper holds in a line.
+int ColumnasDelPapel(const TDocumento& doc);
 // Pixels of one preview character and line.
 inline constexpr int kCeldaMuestra = 8;
 inline constexpr int kLineaMuestra = 15;

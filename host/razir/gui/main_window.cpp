@@ -5,6 +5,8 @@
 
 #include "notes/editor/lienzo.h"
 #include "notes/editor/ntaedit.h"
+#include "host/velmor/installation.h"
+#include "platform/1_text/codepage.h"
 #include "platform/2_db/session.h"
 #include "platform/2_vcl/dialogs.h"
 #include "tablemaint/component/controlarch.h"
@@ -109,7 +111,11 @@ void EditarFormato(const std::string& archivo, const MuestraMenu& muestraMenu) {
     notix::editor::TNtaEditor editor;
     editor.SetNtaDatos(&datos);
     editor.SetFormShow(notix::editor::ShowModal);
-    editor.AlCrearVentana = [&muestraMenu](notix::editor::TfrmEditorDeFormato& v) {
+    // The sections and the sample mark what the installation's ticket printer cannot print.
+    const velmor::Installation inst = velmor::Installation::Load(velmor::FindInstallationFolder());
+    const auto pagina = text::CodePageByName(inst.PrinterCodePage);
+    editor.AlCrearVentana = [&muestraMenu, pagina](notix::editor::TfrmEditorDeFormato& v) {
+        if (pagina) v.PaginaDeCodigos = *pagina;
         if (muestraMenu) muestraMenu(v, v.MenuPrincipal());
     };
     editor.EjecutarEditorNta(archivo);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "notes/demo.h"
 #include "platform/2_vcl/stream/writer.h"
 
@@ -15,6 +17,38 @@ std::string Bytes(const TDocumento& d) {
     std::string out;
     for (const auto& c : d.Componentes()) vcl::stream::WriteComponent(out, c);
     return out;
+}
+
+// A label with no stored WordWrap was drawn unwrapped and shown so in its dialog, while the
+// ticket printed it wrapped: the editor reads what the ticket reads, whatever was stored.
+TEST(Documento, ItemsReadTheirPropertiesAsTheTicketDoes) {
+    using vcl::stream::Value;
+    struct Case {
+        const char* why;
+        std::optional<Value> wordWrap, left;
+    };
+    const Case kCases[] = {
+        {"nothing stored", std::nullopt, std::nullopt},
+        {"wraps", Value::Bool(true), Value::Int(30)},
+        {"does not wrap", Value::Bool(false), Value::Int(-4)},
+        {"a switch stored as a number", Value::Int(0), std::nullopt},
+        {"a place stored as a real number", std::nullopt, Value::Extended(41.0L)},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.why);
+        vcl::stream::Component imagen;
+        imagen.className = "TQRDesignLabel";
+        imagen.name = "QRDesignLabel1";
+        imagen.Set("Caption", Value::String("0123456789ABCDEF"));
+        imagen.Set("Width", Value::Int(100));
+        if (c.wordWrap) imagen.Set("WordWrap", *c.wordWrap);
+        if (c.left) imagen.Set("Left", *c.left);
+        const TElementoNota ticket = TElementoNota::Desde(imagen);
+        const TElemento editor(imagen);
+        EXPECT_EQ(editor.WordWrap(), ticket.WordWrap);
+        EXPECT_EQ(editor.Left(), ticket.Left);
+        EXPECT_EQ(editor.Width(), ticket.Width);
+    }
 }
 
 TEST(Documento, InsertsEachKindSelectedOnItsSectionWithAFreshName) {
@@ -141,11 +175,18 @@ TEST(Documento, CutInOneSectionPastesIntoAnotherAtTheSamePlace) {
     EXPECT_EQ(pie[1].Tag(), 1);
     EXPECT_EQ(d.Seleccion().size(), 2u);
 
-    // Pasted again, the copies get names of their own.
+    // Pasted again, the copies get names of their own, one grid step off the first ones
+    // (they were pasted exactly on them, out of sight), and a third time one more.
     d.Pegar();
     ASSERT_EQ(pie.size(), 4u);
     EXPECT_NE(pie[2].Nombre(), pie[0].Nombre());
     EXPECT_NE(pie[3].Nombre(), pie[1].Nombre());
+    EXPECT_EQ(pie[2].Left(), pie[0].Left() + kRejilla);
+    EXPECT_EQ(pie[2].Top(), pie[0].Top() + kRejilla);
+    d.Pegar();
+    ASSERT_EQ(pie.size(), 6u);
+    EXPECT_EQ(pie[5].Left(), pie[1].Left() + 2 * kRejilla);
+    d.Deshacer();
 
     d.Deshacer();
     d.Deshacer();

@@ -241,5 +241,26 @@ TEST(EditorDeFormato, ClosingWithChangesAnsweredNoSavesAsAndStaysOpen) {
     fs::remove_all(dir);
 }
 
+// The title kept the old name and the "*" after Guardar and Guardar como until the next
+// change of the model, though the file was written.
+TEST(EditorDeFormato, TheTitleFollowsTheDocumentAfterEverySaveSaveAsAndNew) {
+    fs::path dir = Temp("_titulo");
+    fs::create_directories(dir);
+    Editor e;
+    e.f->Sesion.CarpetaFormatos = dir.string();
+    const std::string base = "Editor de formato de impresión VELMOR";
+    e.Play({Step::Click("mnuInsEtiqueta")});
+    EXPECT_EQ(e.f->Caption(), base + " *");
+    e.Play({Step::Click("mnuGuardar"), Step::Set("edtNombre", "uno"), Step::Click("btnAceptar")});
+    EXPECT_EQ(e.f->Caption(), base + " - " + (dir / "uno.nta").string()) << "save without a name";
+    e.Play({Step::Click("mnuInsEtiqueta"), Step::Click("mnuGuardar")});
+    EXPECT_EQ(e.f->Caption(), base + " - " + (dir / "uno.nta").string()) << "save";
+    e.Play({Step::Click("mnuGuardarComo"), Step::Set("edtNombre", "dos"), Step::Click("btnAceptar")});
+    EXPECT_EQ(e.f->Caption(), base + " - " + (dir / "dos.nta").string()) << "save as, with nothing changed";
+    e.Play({Step::Click("mnuNuevo")});
+    EXPECT_EQ(e.f->Caption(), base) << "new";
+    fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace notix::editor
