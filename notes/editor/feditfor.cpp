@@ -198,6 +198,8 @@ TfrmEditorDeFormato::TfrmEditorDeFormato(vcl::TComponent* owner) : vcl::TForm(ow
         if (!ArchivoActual.empty()) Sesion.AbrirArchivo(ArchivoActual);
         ArchivoActual.clear();
         Redibujar();
+        // Sized for the format it opened with; from now on the boxes scroll instead.
+        medido_ = true;
     };
     OnCloseQuery = [this](vcl::TObject*, bool& puede) { puede = Sesion.Cerrar(); };
     OnClose = [this](vcl::TObject*, vcl::TCloseAction& accion) { accion = Modal() ? vcl::caHide : vcl::caFree; };
@@ -430,7 +432,7 @@ void TfrmEditorDeFormato::Acomodar() {
     const int barra = pnlToolButton->ControlCount() * pnlToolButton->ButtonWidth() + 4;
     Constraints.MinWidth = barra + kMarco;
     Constraints.MinHeight = kArriba + 120 + kEstado + kLeyenda + kMenu;
-    if (!Visible()) {
+    if (!medido_) {
         int w = std::max(kMargen + secciones + 24 + muestra + kMargen, barra) + kMarco;
         int h = kArriba + std::max(altoSecciones, kTitulo + altoMuestra) + 8 + kEstado + kLeyenda + kMenu;
         if (const int pantalla = vcl::Screen->WorkAreaWidth(); pantalla > 0) w = std::min(w, pantalla);

@@ -103,6 +103,7 @@ private:
     std::array<int, 3> altoExtra_{0, 0, 0};  // what the splitters added to or took from a pane
     std::vector<std::string> fuentes_;
     THerramienta herramienta_ = hNinguna;
+    bool medido_ = false;  // the window's size is set until it first shows
     vcl::TShiftState ultimoShift_ = 0;
     int ultimoX_ = 0, ultimoY_ = 0;
     vcl::TMouseButton ultimoBoton_ = vcl::mbLeft;

@@ -134,8 +134,8 @@ TEST(EditorEnEscritorio, EveryMenuOfTheEditorAndOfItsDialogsOpens) {
 
 // Nota80 opened a window 1,518 pixels wide at x = -60, its menu, tool bar and the sample's
 // amounts off the screen; a format 32,767 units wide left nothing usable. On the offscreen
-// platform's small screen (800 x 600) every window keeps to the screen, the tool bar whole,
-// and the sections and the sample scroll.
+// platform's small screen (800 pixels wide) the window keeps to the screen, the tool bar
+// whole, and the sections and the sample scroll.
 TEST(EditorEnEscritorio, TheWindowKeepsToASmallScreenWithItsToolBarWholeAndTheRestScrolling) {
     Escritorio e;
     char plantilla[] = "/tmp/razir-editor-XXXXXX";
@@ -163,6 +163,8 @@ TEST(EditorEnEscritorio, TheWindowKeepsToASmallScreenWithItsToolBarWholeAndTheRe
         EXPECT_TRUE(pantalla.contains(ventana->frameGeometry()))
             << ventana->frameGeometry().x() << "," << ventana->frameGeometry().y() << " "
             << ventana->frameGeometry().width() << "x" << ventana->frameGeometry().height();
+        // Sized for the format it opened with: each is wider than this screen, so takes its width.
+        EXPECT_GE(ventana->frameGeometry().width(), pantalla.width() - 16);
         // Every tool button and the status bar inside the window.
         for (vcl::TControl* c : {static_cast<vcl::TControl*>(f->btnEtiqueta), static_cast<vcl::TControl*>(f->btnSalir),
                                  static_cast<vcl::TControl*>(f->statEditor)}) {
