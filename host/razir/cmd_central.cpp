@@ -107,7 +107,11 @@ int Crear(const Options& o) {
     const Definitions defs = FromDictionary(Dictionary(o.dictionary));
     db::TCentralDatabase central(Database(o));
     int created = 0, kept = 0;
-    for (const auto& def : defs.permanent) (central.EnsureTable(def, CentralKey(def.name)) ? created : kept)++;
+    for (const auto& def : defs.permanent) {
+        (central.EnsureTable(def, CentralKey(def.name)) ? created : kept)++;
+        // Each report run fills its own periods; the report users' role only reads and fills.
+        if (ReportsOwn(def.name)) central.EnsureRunColumn(def.name);
+    }
     for (const auto& [kind, def] : defs.days) (central.EnsureDayTable(kind, def) ? created : kept)++;
     std::cout << "Tablas creadas: " << created << "; ya existían: " << kept << "\n";
     return kExitDone;

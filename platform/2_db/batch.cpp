@@ -155,11 +155,7 @@ void RemoveRunRowsAtExit() {
 }  // namespace
 
 void PgBatch::PreparePerRun(PgLink& link, const std::string& name, const std::string& conninfo) {
-    if (!PgHasColumn(link, name, kRunColumn)) {
-        link.Exec("ALTER TABLE " + QuoteIdent(name) + " ADD COLUMN IF NOT EXISTS " + kRunColumn +
-                  " VARCHAR COLLATE \"C\"; CREATE INDEX IF NOT EXISTS " + QuoteIdent(name + "__" + kRunColumn) +
-                  " ON " + QuoteIdent(name) + " (" + kRunColumn + ")");
-    }
+    PgEnsureRunColumn(link, name);
     const std::string key = RunKey();
     const std::string host = key.substr(0, key.find(':') + 1);
     for (const auto& r : link.Query("SELECT DISTINCT " + std::string(kRunColumn) + " FROM " + QuoteIdent(name) +

@@ -135,6 +135,8 @@ bool TCentralDatabase::EnsureTable(const TableDef& def, const std::vector<std::s
     return true;
 }
 
+void TCentralDatabase::EnsureRunColumn(const std::string& table) { detail::PgEnsureRunColumn(*link_, detail::PgTableName(table)); }
+
 bool TCentralDatabase::EnsureDayTable(char kind, const TableDef& dayFile) {
     link_->Exec(
         "CREATE TABLE IF NOT EXISTS razir_dias (tipo CHAR(1) NOT NULL, clave VARCHAR(4) COLLATE \"C\" NOT NULL, "

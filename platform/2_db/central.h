@@ -42,6 +42,9 @@ public:
     // The table of one kind of per-day file ('V', 'D', 'I', 'C'), from the definition of such a
     // file; and the record of loaded days.
     bool EnsureDayTable(char kind, const TableDef& dayFile);
+    // Makes `table` one that each run fills with rows of its own (run_tables.h): its run column,
+    // made here so that a report user's role needs no right to change the table's shape.
+    void EnsureRunColumn(const std::string& table);
     bool HasTable(const std::string& name);
 
     // Rows of the table file `path` into the table `def` names, replacing rows with the same

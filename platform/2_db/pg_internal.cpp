@@ -443,6 +443,13 @@ bool PgHasColumn(PgLink& link, const std::string& table, const std::string& colu
                 .empty();
 }
 
+void PgEnsureRunColumn(PgLink& link, const std::string& table) {
+    if (PgHasColumn(link, table, kRunColumn)) return;
+    link.Exec("ALTER TABLE " + QuoteIdent(table) + " ADD COLUMN IF NOT EXISTS " + kRunColumn +
+              " VARCHAR COLLATE \"C\"; CREATE INDEX IF NOT EXISTS " + QuoteIdent(table + "__" + kRunColumn) + " ON " +
+              QuoteIdent(table) + " (" + kRunColumn + ")");
+}
+
 bool PgExists(PgLink& link, const std::string& written) {
     if (auto d = ParseDayFile(written); d && RelationExists(link, d->table)) return DayLoaded(link, *d);
     return RelationExists(link, StemOf(written));

@@ -73,6 +73,8 @@ std::string PgPlaceholders(const std::string& sql);
 // The column of a per-run table (run_tables.h) that holds the key of the run a row belongs to.
 inline constexpr const char* kRunColumn = "razir_corrida";
 bool PgHasColumn(PgLink& link, const std::string& table, const std::string& column);
+// Gives `table` its run column and that column's index, when it has not got them yet.
+void PgEnsureRunColumn(PgLink& link, const std::string& table);
 
 // A table name of the system ("Usuarios.DB", "V012905H") as the database names it.
 std::string PgTableName(const std::string& written);

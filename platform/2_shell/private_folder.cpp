@@ -154,9 +154,12 @@ int LimpiaRestosTemporales() {
 
 namespace {
 
-// The process id in ".NAME.<pid>.<n>.tmp" or "NAME.<pid>.vlmnuevo[-journal]"; 0 for
+// The process id in ".NAME.<pid>.<n>.tmp" or "NAME.<pid>.vlmnuevo", each with or without
+// SQLite's "-journal" (a writer killed inside its transaction leaves one); 0 for
 // "NAME.vlmnuevo" (no id: earlier versions); -1 for any other name.
 long PidDeDatos(std::string_view nombre) {
+    constexpr std::string_view kDiario = "-journal";
+    if (nombre.ends_with(kDiario)) nombre.remove_suffix(kDiario.size());
     if (nombre.starts_with(".") && nombre.ends_with(".tmp")) {
         std::string_view resto = nombre.substr(0, nombre.size() - 4);
         const size_t b = resto.rfind('.');
@@ -165,14 +168,12 @@ long PidDeDatos(std::string_view nombre) {
         const size_t a = resto.rfind('.');
         return a == std::string_view::npos || a == 0 ? -1 : Numero(resto.substr(a + 1));
     }
-    for (std::string_view fin : {std::string_view(".vlmnuevo"), std::string_view(".vlmnuevo-journal")}) {
-        if (!nombre.ends_with(fin) || nombre.size() == fin.size()) continue;
-        const std::string_view resto = nombre.substr(0, nombre.size() - fin.size());
-        const size_t a = resto.rfind('.');
-        const long pid = a == std::string_view::npos ? -1 : Numero(resto.substr(a + 1));
-        return pid > 0 ? pid : 0;
-    }
-    return -1;
+    constexpr std::string_view kNuevo = ".vlmnuevo";
+    if (!nombre.ends_with(kNuevo) || nombre.size() == kNuevo.size()) return -1;
+    const std::string_view resto = nombre.substr(0, nombre.size() - kNuevo.size());
+    const size_t a = resto.rfind('.');
+    const long pid = a == std::string_view::npos ? -1 : Numero(resto.substr(a + 1));
+    return pid > 0 ? pid : 0;
 }
 
 }  // namespace

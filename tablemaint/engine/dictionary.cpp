@@ -12,6 +12,7 @@
 #include <map>
 
 #include "platform/2_db/table.h"
+#include "platform/2_shell/atomic_file.h"
 #include "tablemaint/engine/table_file.h"
 
 namespace tablemaint {
@@ -259,10 +260,11 @@ namespace {
 
 bool WriteTable(const std::string& path, const db::TableDef& def,
                 const std::vector<std::vector<std::string>>& rows, std::string* error) {
-    // The process id in the name: a dead writer's file is told from a live one's and removed
-    // (shell::LimpiaRestosDeDatos).
-    const std::string tmp = path + "." + std::to_string(::getpid()) + ".vlmnuevo";
-    std::remove(tmp.c_str());
+    // Written beside the table under the atomic writer's name (the process id in it tells a dead
+    // writer's file from a live one's) and renamed into place with the old file's mode, owner
+    // and group: the dictionary rewritten by another user kept neither.
+    shell::ArchivoAtomico nuevo(path);
+    const std::string tmp = nuevo.Temporal().string();
     {
         auto con = Connection::Open(tmp, true, error);
         if (!con) return false;
@@ -294,10 +296,7 @@ bool WriteTable(const std::string& path, const db::TableDef& def,
         sqlite3_finalize(st);
         if (!con->Exec("COMMIT", error)) return false;
     }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        if (error) *error = "no se pudo escribir " + path;
-        return false;
-    }
+    if (!ConfirmaReemplazo(nuevo, error)) return false;
     return true;
 }
 

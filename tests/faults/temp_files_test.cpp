@@ -108,8 +108,10 @@ TEST_F(ArchivosTemporales, ARunRemovesWhatDeadRunsLeftAndNothingElse) {
     for (const std::string& n : std::vector<std::string>{"RTiendas-" + m + ".pdf", "razir-print-" + m + "-3.pdf", "razir_Ticket40_" + m,
                                  "RTiendas-" + vivo + ".pdf", "RTiendas.pdf", "notas-" + m + ".txt"})
         crea(tmp_ + "/" + n, true);
-    for (const std::string& n : std::vector<std::string>{".Tiendas.DB." + m + ".1.tmp", "VlmTablas.DB." + m + ".vlmnuevo",
-                                 "VlmTablas.DB.vlmnuevo", ".Cajas.DB." + vivo + ".1.tmp", "Mio." + m + ".tmp"})
+    // A writer killed inside its transaction also leaves SQLite's journal of its temporary file.
+    for (const std::string& n : std::vector<std::string>{".Tiendas.DB." + m + ".1.tmp", ".Tiendas.DB." + m + ".1.tmp-journal",
+                                 "VlmTablas.DB." + m + ".vlmnuevo", "VlmTablas.DB.vlmnuevo", ".Cajas.DB." + vivo + ".1.tmp",
+                                 "Mio." + m + ".tmp"})
         crea(datos + n, true);
     crea(datos + ".Usuarios.DB." + m + ".1.tmp", false);  // fresh: a station elsewhere may be writing it
 
@@ -117,7 +119,8 @@ TEST_F(ArchivosTemporales, ARunRemovesWhatDeadRunsLeftAndNothingElse) {
     EXPECT_EQ(s.codigo, 0) << s.texto;
     EXPECT_EQ(EnTemporal(), (std::set<std::string>{"razir-" + vivo + "-a1b2c3", "RTiendas-" + vivo + ".pdf",
                                                    "RTiendas.pdf", "notas-" + m + ".txt"}));
-    for (const std::string& n : std::vector<std::string>{".Tiendas.DB." + m + ".1.tmp", "VlmTablas.DB." + m + ".vlmnuevo", "VlmTablas.DB.vlmnuevo"})
+    for (const std::string& n : std::vector<std::string>{".Tiendas.DB." + m + ".1.tmp", ".Tiendas.DB." + m + ".1.tmp-journal",
+                                 "VlmTablas.DB." + m + ".vlmnuevo", "VlmTablas.DB.vlmnuevo"})
         EXPECT_FALSE(fs::exists(datos + n)) << n;
     for (const std::string& n : std::vector<std::string>{".Cajas.DB." + vivo + ".1.tmp", "Mio." + m + ".tmp", ".Usuarios.DB." + m + ".1.tmp",
                                  std::string("Tiendas.DB")})

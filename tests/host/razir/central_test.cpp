@@ -141,6 +141,16 @@ TEST_F(CentralLoad, EveryDayFileArrivesWithItsFigures) {
     }
 }
 
+// broke: the period table got its run column only at the first fill, so a report user's role
+// that may only read and fill failed there for want of the right to change the table.
+TEST_F(CentralLoad, CreatingGivesThePeriodTableItsRunColumn) {
+    ASSERT_EQ(Central("crear").exit, 0);
+    db::TCentralDatabase central(pg.Connection());
+    EXPECT_NO_THROW(central.Exec(
+        "DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_attribute WHERE attrelid = to_regclass('fecest') "
+        "AND attname = 'razir_corrida') THEN RAISE EXCEPTION 'fecest sin columna de corrida'; END IF; END $$"));
+}
+
 TEST_F(CentralLoad, LoadingAgainChangesNothingAndAChangedDayIsLoadedAgain) {
     ASSERT_EQ(Central("crear").exit, 0);
     ASSERT_EQ(Central("cargar " + Datos().string()).exit, 0);

@@ -1,4 +1,6 @@
 // Creation of tables and indexes from the data dictionary, on real table files.
+#include <sys/stat.h>
+
 #include <fstream>
 
 #include "platform/2_db/table.h"
@@ -173,6 +175,23 @@ TEST(Creation, CreaBDStopsAtTheFirstTableThatCannotBeCreated) {
     EXPECT_TRUE(std::filesystem::exists(dir.path + "UNO.db"));
     EXPECT_FALSE(std::filesystem::exists(dir.path + "DOS.db"));
     EXPECT_FALSE(std::filesystem::exists(dir.path + "TRES.db"));
+}
+
+// broke: the dictionary written again over its files came back 0644, readable by everyone, and
+// a writer killed part-way left a temporary file that nothing recognised.
+TEST(Dictionary, WrittenAgainKeepsItsFilesModeAndLeavesNothingBeside) {
+    TempDir dir;
+    const std::string tablas = dir.path + "VlmTablas.DB", campos = dir.path + "VlmCampos.DB";
+    std::string err;
+    ASSERT_TRUE(EscribeDiccionario(DiccionarioIncluido(), tablas, campos, &err)) << err;
+    ASSERT_EQ(chmod(tablas.c_str(), 0640), 0);
+    ASSERT_TRUE(EscribeDiccionario(DiccionarioIncluido(), tablas, campos, &err)) << err;
+    struct stat st {};
+    ASSERT_EQ(stat(tablas.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    int archivos = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir.path)) ++archivos;
+    EXPECT_EQ(archivos, 2);
 }
 
 TEST(Creation, OverwritingATableKeepsABackupOfIt) {
