@@ -12,10 +12,15 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
+#include <set>
+#include <string_view>
 
 #include "platform/2_db/error.h"
 #include "platform/2_db/names.h"
 #include "platform/2_db/pg_internal.h"
+#include "platform/2_db/quote.h"
+#include "platform/2_db/run_tables.h"
 #include "platform/2_db/session.h"
 #include "platform/2_db/sqlite_internal.h"
 #include "platform/2_db/table.h"
@@ -48,6 +53,32 @@ bool TempTableShape(const std::string& name) {
     if (k == 0) return false;
     while (k < dot && std::isdigit(static_cast<unsigned char>(name[k]))) ++k;
     return k == dot;
+}
+
+// On a database a temporary table carries its run's key as its comment; a killed run leaves
+// its tables there as it leaves files in a data folder.
+constexpr std::string_view kTempTableNote = "razir-temporal ";
+
+// Drops the temporary tables of runs of this machine whose process is gone (the key of a run
+// elsewhere cannot be checked from here, and is left alone). Once per process and database.
+void DropDeadRunsTables(detail::PgLink& link, const std::string& conninfo) {
+    static std::set<std::string> done;
+    static std::mutex m;
+    {
+        std::lock_guard lock(m);
+        if (!done.insert(std::to_string(::getpid()) + conninfo).second) return;
+    }
+    const std::string key = RunKey();
+    const std::string host = key.substr(0, key.find(':') + 1);
+    for (const auto& r : link.Query("SELECT c.relname, d.description FROM pg_class c JOIN pg_description d "
+                                    "ON d.objoid = c.oid AND d.classoid = 'pg_class'::regclass AND d.objsubid = 0 "
+                                    "WHERE c.relnamespace = to_regnamespace(current_schema()) AND d.description LIKE ?",
+                                    {Value(std::string(kTempTableNote) + host + "%")})) {
+        const std::string other = r[1].ToString().substr(kTempTableNote.size() + host.size());
+        const long pid = std::strtol(other.c_str(), nullptr, 10);
+        if (pid <= 0 || pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+        link.Exec("DROP TABLE IF EXISTS " + QuoteIdent(r[0].ToString()));
+    }
 }
 
 }  // namespace
@@ -113,6 +144,7 @@ std::unique_ptr<TTempTable> CreateTempTable(const std::string& database, const s
     constexpr int kMaxTries = 10000;
     if (const std::string info = DatabaseConnection(database); !info.empty()) {
         detail::PgLink link(info, base);
+        DropDeadRunsTables(link, info);
         for (int n = 0; n < kMaxTries; ++n) {
             if (n == 1 && startAt != 1) continue;
             const std::string name = n == 0 ? base : base + std::to_string(n);
@@ -123,7 +155,10 @@ std::unique_ptr<TTempTable> CreateTempTable(const std::string& database, const s
                 if (detail::PgExists(link, name)) continue;  // another station won the name
                 throw;
             }
-            return TTempTable::InDatabase(info, name);
+            auto table = TTempTable::InDatabase(info, name);  // dropped again if marking fails
+            link.Exec("COMMENT ON TABLE " + QuoteIdent(detail::PgTableName(name)) + " IS " +
+                      QuoteValue(std::string(kTempTableNote) + RunKey()));
+            return table;
         }
         throw EDatabaseError("No se pudo crear una tabla temporal " + base);
     }

@@ -3,6 +3,9 @@
 // with the results compared (the file results are themselves checked by the other tests).
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -350,6 +353,26 @@ TEST_F(TableOnBoth, TemporaryTablesTakeTheFirstFreeName) {
         auto again = db::CreateTempTable(alias, "tblTemp", fields);
         EXPECT_EQ(again->TableName(), "tblTemp2") << alias;
     }
+}
+
+// broke: a run killed on the central database left its temporary tables there for good, and
+// every later run took the next name past them.
+TEST_F(TableOnBoth, ADeadRunsTemporaryTableOnTheDatabaseIsDroppedBeforeANameIsTaken) {
+    const std::vector<db::FieldDef> fields = {{"Producto", FieldType::String, 16}};
+    const pid_t killed = ::fork();
+    ASSERT_GE(killed, 0);
+    if (killed == 0) {
+        auto left = db::CreateTempTable("RazirPg", "tblTemp", fields);
+        left.release();
+        ::_exit(0);  // as a killed run: nothing is cleaned on the way out
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(killed, &status, 0), killed);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    auto mine = db::CreateTempTable("RazirPg", "tblTemp", fields);
+    EXPECT_EQ(mine->TableName(), "tblTemp") << "the dead run's table was dropped";
+    auto second = db::CreateTempTable("RazirPg", "tblTemp", fields);
+    EXPECT_EQ(second->TableName(), "tblTemp2") << "this run's own table is alive";
 }
 
 TEST_F(TableOnBoth, TheExclusiveRefillOfAPeriodTableKeepsOthersOutAndReplacesTheRows) {
