@@ -75,6 +75,9 @@ void RemoveTables(const fs::path& folder) {
 void WriteIni(const fs::path& dir, const demo::Options& o) {
     using demo::TipoMov;
     velmor::Installation inst = velmor::Installation::Defaults(dir.string());
+    // The cash cut printed in direct mode is a file in out/, whatever printers the machine has.
+    inst.DirectDestination = velmor::Installation::DirectTo::File;
+    inst.DirectFolder = inst.Folder + "out/";
     velmor::TRazirConfig& c = inst.Config;
     c.NomEmpresa = "Comercializadora Razir de Demostración S.A. de C.V.";
     c.DirEmpresa = "Av. Insurgentes Sur 1234";
@@ -159,7 +162,7 @@ std::vector<vcl::Step> DemoSteps(const std::string& entry, const demo::Options& 
 }
 
 // The cash cut as the host prints it at the end of a shift: the station's cashier and working
-// day, straight to the printer; without a printer service the job is a file, kept in out/.
+// day, straight to where the installation prints direct reports, out/ in the demo's razir.ini.
 void WriteDirectCut(const fs::path& dir, const velmor::TRazirConfig& config) {
     ReportRun run;
     run.entry = "RCorte";
@@ -167,11 +170,9 @@ void WriteDirectCut(const fs::path& dir, const velmor::TRazirConfig& config) {
     run.p2 = text::DateToStr(config.FechaTrabajo);
     run.direct = true;
     const fs::path out = fs::absolute(dir) / "out";
-    const fs::path before = fs::current_path();
-    fs::current_path(out);
-    RunReport(run);
-    fs::current_path(before);
     std::error_code ec;
+    fs::remove(out / "RCorte-directo.pdf", ec);
+    RunReport(run);
     for (const char* printed : {"Corte.pdf", "Corte40.pdf"})
         if (fs::exists(out / printed, ec)) {
             fs::rename(out / printed, out / "RCorte-directo.pdf", ec);

@@ -12,6 +12,7 @@
 #include "host/velmor/session.h"
 #include "platform/4_adapters/report/preview.h"
 #include "platform/4_adapters/report/printer_dialog.h"
+#include "platform/1_text/trim.h"
 #include "platform/2_vcl/application.h"
 
 namespace razir {
@@ -56,7 +57,13 @@ int RunReportCommand(const std::vector<std::string>& args) {
                 return kExitDone;
             } else if (a == "--list") list = true;
             else if (a == "--out") run.out = value();
-            else if (a == "--print") run.printTo = value();
+            else if (a == "--print") {
+                run.printTo = value();
+                // An unset variable in a script would otherwise print nothing and say nothing.
+                const std::string_view destino = text::Trim(run.printTo);
+                if (destino.empty() || (destino.starts_with("file:") && text::Trim(destino.substr(5)).empty()))
+                    throw std::invalid_argument("--print necesita un destino: una impresora del sistema o file:/ruta.pdf");
+            }
             else if (a == "--progreso") progreso = true;
             else if (a == "--script") {
                 for (auto& s : vcl::ParseScript(ReadFile(value()))) run.steps.push_back(std::move(s));

@@ -23,6 +23,7 @@
 #include "platform/2_shell/folders.h"
 #include "platform/1_text/fold.h"
 #include "platform/1_text/format.h"
+#include "platform/1_text/trim.h"
 
 namespace velmor {
 namespace {
@@ -84,6 +85,10 @@ constexpr const char* kPuertos = "Puertos";
 constexpr const char* kImpresora = "Impresora";
 constexpr const char* kRegional = "Regional";
 constexpr const char* kCodePages[] = {"CP437", "CP850", "CP858", "CP1252"};
+constexpr std::pair<const char*, Installation::DirectTo> kDirectDestinations[] = {
+    {"archivo", Installation::DirectTo::File},
+    {"predeterminada", Installation::DirectTo::DefaultPrinter},
+    {"impresora", Installation::DirectTo::Printer}};
 
 // The file's own number and date conventions, independent of [Regional].
 const text::FormatSettings& FileSettings() {
@@ -246,12 +251,27 @@ void ReadSection(Installation& inst, const IniSection& section, std::string_view
         } else if (text::SameText(section.name, kPuertos)) {
             SetPair(inst.Ports, e.key, ResolveFile(inst.Folder, r.NonEmpty()));
         } else if (text::SameText(section.name, kImpresora)) {
-            if (!text::SameText(e.key, "CodePage")) unknownKey(e);
-            const std::string v = text::UpperCase(e.value);
-            bool known = false;
-            for (const char* cp : kCodePages) known = known || v == cp;
-            if (!known) r.Bad("se espera CP437, CP850, CP858 o CP1252");
-            inst.PrinterCodePage = v;
+            if (text::SameText(e.key, "CodePage")) {
+                const std::string v = text::UpperCase(e.value);
+                bool known = false;
+                for (const char* cp : kCodePages) known = known || v == cp;
+                if (!known) r.Bad("se espera CP437, CP850, CP858 o CP1252");
+                inst.PrinterCodePage = v;
+            } else if (text::SameText(e.key, "DestinoDirecto")) {
+                bool known = false;
+                for (const auto& [name, to] : kDirectDestinations)
+                    if (text::SameText(e.value, name)) {
+                        inst.DirectDestination = to;
+                        known = true;
+                    }
+                if (!known) r.Bad("se espera archivo, predeterminada o impresora");
+            } else if (text::SameText(e.key, "ImpresoraDirecto")) {
+                inst.DirectPrinter = e.value;
+            } else if (text::SameText(e.key, "CarpetaDirecto")) {
+                inst.DirectFolder = e.value.empty() ? "" : ResolveFolder(inst.Folder, e.value);
+            } else {
+                unknownKey(e);
+            }
         } else if (text::SameText(section.name, kRegional)) {
             try {
                 text::SetFormatSetting(inst.Regional, e.key, e.value);
@@ -262,6 +282,10 @@ void ReadSection(Installation& inst, const IniSection& section, std::string_view
             }
         }
     }
+    if (text::SameText(section.name, kImpresora) && inst.DirectDestination == Installation::DirectTo::Printer &&
+        text::Trim(inst.DirectPrinter).empty())
+        throw ConfigError("Error en \"" + std::string(file) + "\", [" + section.name +
+                          "]: DestinoDirecto=impresora necesita el nombre de la impresora en ImpresoraDirecto");
     if (text::SameText(section.name, kRegional)) {
         try {
             text::ValidateFormatSettings(inst.Regional);
@@ -415,6 +439,10 @@ std::string Installation::ToText() const {
     ini.Set(kCarpetas, "Ayuda", Relative(Folder, HelpFolder));
     for (const auto& [port, device] : Ports) ini.Set(kPuertos, port, Relative(Folder, device));
     ini.Set(kImpresora, "CodePage", PrinterCodePage);
+    for (const auto& [name, to] : kDirectDestinations)
+        if (to == DirectDestination) ini.Set(kImpresora, "DestinoDirecto", name);
+    ini.Set(kImpresora, "ImpresoraDirecto", DirectPrinter);
+    ini.Set(kImpresora, "CarpetaDirecto", DirectFolder.empty() ? "" : Relative(Folder, DirectFolder));
     for (const auto& [key, value] : text::FormatSettingsEntries(Regional))
         ini.Set(kRegional, key, value);
     for (const auto& section : OtherSections.Sections())

@@ -45,6 +45,13 @@ struct Installation {
     // Port name to device or file: "COM1" -> "/dev/ttyS0", "LPT1" -> "/dev/lp0".
     std::vector<std::pair<std::string, std::string>> Ports;
     std::string PrinterCodePage = "CP850";  // CP437, CP850, CP858 or CP1252
+    // Where reports printed in direct mode go ([Impresora] DestinoDirecto): a PDF file named
+    // after the layout in DirectFolder (the working folder when empty), the print server's
+    // default printer, or the printer DirectPrinter. Never the default printer unless chosen.
+    enum class DirectTo { File, DefaultPrinter, Printer };
+    DirectTo DirectDestination = DirectTo::File;
+    std::string DirectPrinter;
+    std::string DirectFolder;  // with a trailing "/", or ""
     text::FormatSettings Regional;
 
     // Sections of the file this program does not know, kept for Save, and one line about each.

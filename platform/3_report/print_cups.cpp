@@ -1,5 +1,6 @@
-// CUPS through libcups: cupsGetDests to list, cupsPrintFile to print. libcups answers without a
-// scheduler by returning no destinations or a failed job, which we turn into PrintError.
+// CUPS through libcups: cupsGetDests to list and to find a printer with its state,
+// cupsPrintFile to print. libcups answers without a scheduler by returning no
+// destinations or a failed job, which we turn into PrintError.
 #include "platform/3_report/printers.h"
 #include "platform/2_shell/atomic_file.h"
 
@@ -23,6 +24,19 @@ std::vector<Destination> ListDestinations() {
     return out;
 }
 
+std::string DefaultDestination() {
+    std::string name;
+    cups_dest_t* dests = nullptr;
+    int n = cupsGetDests(&dests);
+    for (int i = 0; i < n; ++i)
+        if (dests[i].is_default && dests[i].name) {
+            name = dests[i].name;
+            if (dests[i].instance) name += std::string("/") + dests[i].instance;
+        }
+    cupsFreeDests(n, dests);
+    return name;
+}
+
 int SendToPrinter(const PrintRequest& request) {
     if (request.copies < 1) throw PrintError("El número de copias debe ser al menos 1");
     if (request.destination == kFileDestination) {
@@ -35,16 +49,33 @@ int SendToPrinter(const PrintRequest& request) {
         }
         return 0;
     }
+    if (request.destination.empty()) throw PrintError("Falta el nombre de la impresora");
+    // The server's list, not a lookup by name: libcups would go browsing the network for a
+    // name its server does not have.
     cups_dest_t* dests = nullptr;
-    int n = cupsGetDests(&dests);
-    cups_dest_t* dest = cupsGetDest(request.destination.c_str(), nullptr, n, dests);
+    const int n = cupsGetDests(&dests);
+    const bool noServer = n == 0 && cupsLastError() == IPP_STATUS_ERROR_SERVICE_UNAVAILABLE;
+    struct Owned {
+        int n;
+        cups_dest_t* d;
+        ~Owned() { cupsFreeDests(n, d); }
+    } owned{n, dests};
+    std::string printer = request.destination, instance;
+    if (const auto slash = printer.find('/'); slash != std::string::npos) {
+        instance = printer.substr(slash + 1);
+        printer.resize(slash);
+    }
+    cups_dest_t* dest = cupsGetDest(printer.c_str(), instance.empty() ? nullptr : instance.c_str(), n, dests);
     if (!dest) {
-        cupsFreeDests(n, dests);
-        if (n == 0)
+        if (noServer)
             throw PrintError("No hay servicio de impresión disponible: no se encontró la impresora \"" +
                              request.destination + "\"");
         throw PrintError("La impresora \"" + request.destination + "\" no existe");
     }
+    // A stopped queue would keep the job until someone starts it again: the user is told now.
+    const char* state = cupsGetOption("printer-state", dest->num_options, dest->options);
+    if (state && std::string(state) == std::to_string(IPP_PSTATE_STOPPED))
+        throw PrintError("La impresora \"" + request.destination + "\" está detenida: no se le envió nada");
     int numOptions = 0;
     cups_option_t* options = nullptr;
     for (int i = 0; i < dest->num_options; ++i)
@@ -53,7 +84,6 @@ int SendToPrinter(const PrintRequest& request) {
     int job = cupsPrintFile(dest->name, request.pdfPath.c_str(), request.title.empty() ? "Reporte" : request.title.c_str(),
                             numOptions, options);
     cupsFreeOptions(numOptions, options);
-    cupsFreeDests(n, dests);
     if (job == 0)
         throw PrintError("No es posible imprimir en \"" + request.destination + "\": " + cupsLastErrorString());
     return job;

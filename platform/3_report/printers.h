@@ -24,6 +24,8 @@ struct Destination {
 
 // CUPS destinations (empty when no scheduler answers) followed by "file".
 std::vector<Destination> ListDestinations();
+// The print server's default printer, "" when it has none or no server answers.
+std::string DefaultDestination();
 
 struct PrintRequest {
     std::string pdfPath;
@@ -33,7 +35,8 @@ struct PrintRequest {
     int copies = 1;
 };
 
-// Sends the PDF; returns the CUPS job id (0 for the file destination).
+// Sends the PDF; returns the CUPS job id (0 for the file destination). A printer that does not
+// exist, is stopped or refuses jobs, or no print server, is a PrintError and nothing is queued.
 int SendToPrinter(const PrintRequest& request);
 
 }  // namespace report

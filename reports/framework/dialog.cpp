@@ -216,6 +216,7 @@ void TfrmReporte::Imprimir() {
     if (!enRollo && !rppdlg->PrinterSetup()) return;
     try {
         PrepararReporte();
+        rppdlg->JobName = NombreDelTrabajo();
         if (enRollo) ImprimeEnRollo(ruta);
         else rppdlg->Print(ruta);
     } catch (const std::exception& e) {
@@ -235,12 +236,19 @@ void TfrmReporte::ImprimeDirecto() {
         ImprimeEnRollo(ruta);
         return;
     }
-    auto& impresora = rppdlg->Printer;
-    if (impresora.destination == report::kFileDestination && impresora.filePath.empty())
-        for (const auto& d : report::ListDestinations())
-            if (d.isDefault) impresora.destination = d.name;
+    DestinoDirecto(rppdlg->Printer, ruta);
     PrepararReporte();
+    rppdlg->JobName = NombreDelTrabajo();
     rppdlg->Print(ruta);
+}
+
+// The job as the printer's queue lists it: the report and the store it is for.
+std::string TfrmReporte::NombreDelTrabajo() const {
+    std::string tienda = strNomTienda;
+    if (tienda.empty() && (strTienda.empty() || strTienda == Configuracion().TiendaActual))
+        tienda = Configuracion().GetDescripcionTienda();
+    if (tienda.empty()) tienda = strTienda;
+    return tienda.empty() ? Caption() : Caption() + " - " + tienda;
 }
 
 void TfrmReporte::btnCancelarClick(vcl::TObject*) {

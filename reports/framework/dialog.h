@@ -140,6 +140,8 @@ protected:
     // Print pressed: the printer set-up, then the layout; a report that prints its own way
     // (the reprint's note engine) overrides it.
     virtual void Imprimir();
+    // The print job's name: the dialog's caption and the store ("Corte de caja - Tienda Centro").
+    std::string NombreDelTrabajo() const;
 
     // The report's own part of each event, run after the common part.
     virtual void AlPedirParametros(report::Dataset&, report::Params&) {}

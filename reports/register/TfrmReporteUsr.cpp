@@ -77,7 +77,9 @@ void AvisaNoExiste(const std::string& ruta) {
 
 // Previews (or prints at once) the layout at `ruta`. A missing file, a malformed layout or
 // a query that fails is told with the file's name; true when the report ran.
-bool CorreFormato(report::TReportPrinterDialog& dlg, const std::string& ruta, bool vista) {
+// A print is named after the entry and the current store.
+bool CorreFormato(report::TReportPrinterDialog& dlg, const std::string& ruta, bool vista,
+                  const std::string& nombre) {
     if (report::FindLayoutFile(ruta).empty()) {
         AvisaNoExiste(ruta);
         return false;
@@ -91,12 +93,10 @@ bool CorreFormato(report::TReportPrinterDialog& dlg, const std::string& ruta, bo
             vcl::Screen->SetCursor(vcl::crDefault);
             dlg.Preview(ruta);
         } else {
-            // Straight to the printer, as the host's direct reports: the default printer,
-            // or a file in the working folder where there is no printer service.
-            auto& impresora = dlg.Printer;
-            if (impresora.destination == report::kFileDestination && impresora.filePath.empty())
-                for (const auto& d : report::ListDestinations())
-                    if (d.isDefault) impresora.destination = d.name;
+            // Straight to paper, as the host's direct reports: where the installation says.
+            DestinoDirecto(dlg.Printer, ruta);
+            const std::string tienda = Configuracion().GetDescripcionTienda();
+            dlg.JobName = tienda.empty() ? nombre : nombre + " - " + tienda;
             dlg.Print(ruta);
         }
     } catch (const std::exception& e) {
@@ -272,9 +272,14 @@ std::string TfrmReporteUsr::RutaActual() {
     return CortaRuta(tblRepUsr.FieldByName("FORMATO").AsString());
 }
 
-void TfrmReporteUsr::btnPreviewClick(vcl::TObject*) { CorreFormato(*dlgRepUsr, RutaActual(), true); }
+std::string TfrmReporteUsr::NombreActual() {
+    if (!tblRepUsr.Active() || tblRepUsr.IsEmpty()) return "";
+    return tblRepUsr.FieldByName("NOMBRE").AsString();
+}
 
-void TfrmReporteUsr::btnImprimirClick(vcl::TObject*) { CorreFormato(*dlgRepUsr, RutaActual(), false); }
+void TfrmReporteUsr::btnPreviewClick(vcl::TObject*) { CorreFormato(*dlgRepUsr, RutaActual(), true, NombreActual()); }
+
+void TfrmReporteUsr::btnImprimirClick(vcl::TObject*) { CorreFormato(*dlgRepUsr, RutaActual(), false, NombreActual()); }
 
 bool TfrmReporteUsr::FormHelp(vcl::WORD, int, bool& callHelp) {
     const bool razir = Configuracion().AccesoTotal;
@@ -297,12 +302,13 @@ void EjecutaReporteUsr(int numero) {
         }
         const std::string ruta = CortaRuta(tabla.FieldByName("FORMATO").AsString());
         const bool vista = tabla.FieldByName("VERENPANTALLA").AsBoolean();
+        const std::string nombre = tabla.FieldByName("NOMBRE").AsString();
         tabla.Close();
         vcl::TComponent dueno(nullptr);
         report::DbDatasetFactory datasets;
         auto* dlg = new report::TReportPrinterDialog(&dueno);
         PreparaDialogo(*dlg, datasets);
-        CorreFormato(*dlg, ruta, vista);
+        CorreFormato(*dlg, ruta, vista, nombre);
     } catch (const std::exception& e) {
         vcl::MessageBox(e.what(), kTituloMensajes, vcl::MB_OK | vcl::MB_ICONERROR);
     }

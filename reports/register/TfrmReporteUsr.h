@@ -85,6 +85,7 @@ private:
     // The selected entry's layout path, cut to what the report engine takes; "" when the
     // list is empty.
     std::string RutaActual();
+    std::string NombreActual();
     // The editor's texts and flags into the record being edited or inserted.
     void GuardaEntrada(const TfrmDetRepUsr& detalle);
 

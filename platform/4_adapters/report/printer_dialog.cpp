@@ -197,12 +197,16 @@ int TReportPrinterDialog::Produce(Prepared& run, PageSink& sink, RowTable* rows)
     return RunReport(*run.report, options, sink).pages;
 }
 
+std::string TReportPrinterDialog::JobTitle(const Prepared& run) const {
+    return JobName.empty() ? JoinTitle(run.job->Title) : JobName;
+}
+
 PreviewDocument TReportPrinterDialog::Render(Prepared& run, const PreviewTarget& target) {
     PreviewDocument doc;
     doc.reportName = run.report->Name;
     doc.pdfPath = target.pdfPath;
     doc.formats = Formats;
-    PdfRenderer pdf(target.pdfPath, JoinTitle(run.job->Title));
+    PdfRenderer pdf(target.pdfPath, JobTitle(run));
     std::unique_ptr<PngRenderer> png;
     std::ostringstream text;
     TextRenderer textRenderer(run.report->Page, text);
@@ -274,7 +278,7 @@ void TReportPrinterDialog::Print(const std::string& path) {
         form->Free();
         return;
     }
-    std::string title = JoinTitle(run->job->Title);
+    const std::string title = JobTitle(*run);
     const std::string stem = std::filesystem::path(path).stem().string();
     PrintPages([&](PageSink& sink) { Produce(*run, sink); }, settings, title.empty() ? stem : title, stem + ".pdf");
 }

@@ -29,7 +29,8 @@ public:
     // Option words. The first is the one the dialogs set (1 or 0); the engine carries the
     // words with the job and does not act on them.
     std::array<int, 4> Options{};
-    // Title lines: joined, they become the PDF title and the CUPS job name.
+    // Title lines: joined, they become the PDF title and the CUPS job name unless the dialog
+    // names the job itself (TReportPrinterDialog::JobName).
     std::vector<std::string> Title;
     // The loaded report's page-mode switch: off prints one continuous page (roll printers).
     bool PageMode() const { return report_.PageMode; }
@@ -87,6 +88,9 @@ public:
     void SetDatasetFactory(DatasetFactory* factory) { factory_ = factory; }
     FormatSettings Formats;
     PrinterSettings Printer;
+    // The print job's name on the printer and the PDF's title ("Corte de caja - Tienda
+    // Centro"); empty: the job's title lines, joined.
+    std::string JobName;
 
     // Previews the layout at `path`: the "VistaPrevia" form holds every page on return.
     // LayoutError, DatasetError and PrintError reach the caller.
@@ -106,6 +110,7 @@ private:
     std::unique_ptr<Prepared> Prepare(const std::string& path);
     int Produce(Prepared& run, PageSink& sink, RowTable* rows = nullptr);
     PreviewDocument Render(Prepared& run, const PreviewTarget& target);
+    std::string JobTitle(const Prepared& run) const;
 
     DatasetFactory* factory_ = nullptr;
     bool printRequested_ = false;

@@ -112,6 +112,10 @@ TEST_F(ReportCommand, FailuresAreReportedByTheExitCode) {
         {"RTiendas --set lkcmbNoHay=1 --out nunca.pdf", 1, "a control the dialog lacks"},
         {"RTiendas --print ImpresoraQueNoExiste", 1, "a printer that is not there prints nothing"},
         {"RTiendas --bogus x", 2, "an unknown step is bad usage"},
+        // An empty destination once printed nothing, said nothing and ended well.
+        {"RTiendas --print ''", 2, "an empty destination is bad usage"},
+        {"RTiendas --print '   '", 2, "a blank destination is bad usage"},
+        {"RTiendas --print file:", 2, "a file destination without a path is bad usage"},
     };
     for (const auto& c : kCases) EXPECT_EQ(Exit(Report(c.args)), c.code) << c.why;
 }

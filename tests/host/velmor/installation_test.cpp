@@ -54,6 +54,9 @@ TEST_F(TempInstallation, MissingFileGivesDefaultsAndSaysSo) {
     EXPECT_EQ(inst.PortDevice("lpt1"), "/dev/lp0");
     EXPECT_EQ(inst.PortDevice("COM9"), "");
     EXPECT_EQ(inst.PrinterCodePage, "CP850");
+    // Direct mode prints to a file unless razir.ini chooses a printer.
+    EXPECT_EQ(inst.DirectDestination, Installation::DirectTo::File);
+    EXPECT_EQ(inst.DirectFolder, "");
     EXPECT_EQ(inst.Regional, text::FormatSettings{});
     EXPECT_TRUE(inst.FechaTrabajoHoy);
     EXPECT_EQ(inst.Config.DecCantidad, 2);
@@ -70,7 +73,7 @@ TEST_F(TempInstallation, ReadsEveryKindOfValue) {
           "[Alias]\nRazirWin10=/srv/datos\nCentral=central\n"
           "[Carpetas]\nNetFileDir=diarios\nAyuda=/usr/share/razir/ayuda\n"
           "[Puertos]\nCOM1=/dev/ttyUSB0\nLPT1=ticket.txt\n"
-          "[Impresora]\nCodePage=cp1252\n"
+          "[Impresora]\nCodePage=cp1252\nDestinoDirecto=Impresora\nImpresoraDirecto=Caja 1\nCarpetaDirecto=salida\n"
           "[Regional]\nCurrencyString=MXN\nThousandSeparator=\" \"\nDecimalSeparator=,\n");
     const Installation inst = Installation::Load(folder_);
     const TRazirConfig& c = inst.Config;
@@ -100,6 +103,9 @@ TEST_F(TempInstallation, ReadsEveryKindOfValue) {
     EXPECT_EQ(inst.PortDevice("COM2"), "/dev/ttyS1");
     EXPECT_EQ(inst.PortDevice("LPT1"), folder_ + "ticket.txt");
     EXPECT_EQ(inst.PrinterCodePage, "CP1252");
+    EXPECT_EQ(inst.DirectDestination, Installation::DirectTo::Printer);
+    EXPECT_EQ(inst.DirectPrinter, "Caja 1");
+    EXPECT_EQ(inst.DirectFolder, folder_ + "salida/");
     EXPECT_EQ(inst.Regional.CurrencyString, "MXN");
     EXPECT_EQ(inst.Regional.ThousandSeparator, ' ');
     EXPECT_EQ(inst.Regional.DecimalSeparator, ',');
@@ -151,6 +157,12 @@ TEST(Installation, WrongValuesGiveClearErrors) {
         {"[Impresora]\nCodePage=UTF-8\n",
          "Error en \"/opt/razir/razir.ini\", línea 2: el valor \"UTF-8\" de la clave CodePage en "
          "[Impresora] no es válido: se espera CP437, CP850, CP858 o CP1252"},
+        {"[Impresora]\nDestinoDirecto=pantalla\n",
+         "Error en \"/opt/razir/razir.ini\", línea 2: el valor \"pantalla\" de la clave DestinoDirecto en "
+         "[Impresora] no es válido: se espera archivo, predeterminada o impresora"},
+        {"[Impresora]\nDestinoDirecto=impresora\nImpresoraDirecto= \n",
+         "Error en \"/opt/razir/razir.ini\", [Impresora]: DestinoDirecto=impresora necesita el nombre de la "
+         "impresora en ImpresoraDirecto"},
         {"[Alias]\nRazirWin10=\n",
          "Error en \"/opt/razir/razir.ini\", línea 2: el valor \"\" de la clave RazirWin10 en "
          "[Alias] no es válido: no puede quedar vacío"},
@@ -249,6 +261,8 @@ TEST_F(TempInstallation, SaveAndLoadGiveTheSameValues) {
     inst.NetFileDir = folder_ + "diarios/";
     inst.Ports[0].second = folder_ + "puertos/com1";
     inst.PrinterCodePage = "CP437";
+    inst.DirectDestination = Installation::DirectTo::DefaultPrinter;
+    inst.DirectFolder = folder_ + "directo/";
     inst.Regional.ShortDateFormat = "d/m/yyyy";
     inst.Regional.ThousandSeparator = ' ';
     inst.Regional.LongMonthNames[0] = "Enero";
@@ -272,12 +286,16 @@ TEST_F(TempInstallation, SaveAndLoadGiveTheSameValues) {
     EXPECT_EQ(back.HelpFolder, inst.HelpFolder);
     EXPECT_EQ(back.Ports, inst.Ports);
     EXPECT_EQ(back.PrinterCodePage, inst.PrinterCodePage);
+    EXPECT_EQ(back.DirectDestination, inst.DirectDestination);
+    EXPECT_EQ(back.DirectPrinter, inst.DirectPrinter);
+    EXPECT_EQ(back.DirectFolder, inst.DirectFolder);
     EXPECT_EQ(back.Regional, inst.Regional);
     // A second save writes the very same text: nothing drifts.
     EXPECT_EQ(back.ToText(), inst.ToText());
     // Folders inside the installation are written relative to it, so it can be moved.
     EXPECT_NE(inst.ToText().find("RazirWin10=datos\n"), std::string::npos);
     EXPECT_NE(inst.ToText().find("NetFileDir=diarios\n"), std::string::npos);
+    EXPECT_NE(inst.ToText().find("CarpetaDirecto=directo\n"), std::string::npos);
 }
 
 TEST_F(TempInstallation, TodayStaysTodayAcrossSave) {

@@ -33,16 +33,19 @@ TEST(CorteDemo, TheHostsDirectCallPrintsTheShiftAndTheRollIsFortyColumnsWide) {
     for (const char* otro : {"RCompFiscal.pdf", "RResumenVentaHora.pdf", "RVentasPorTPago.pdf", "RComPorVendedor.pdf"})
         EXPECT_TRUE(fs::exists(home / "out" / otro)) << otro;
 
-    // The station's register 01 prints on sheets; no printer service here: the job is a file.
+    // The station's register 01 prints on sheets, to a file in out/ as the demo's razir.ini
+    // says (DestinoDirecto=archivo, CarpetaDirecto=out), whatever folder it runs in.
     const fs::path trabajo = home / "trabajo";
     fs::create_directories(trabajo);
+    const fs::path impreso = home / "out" / "Corte.pdf";
     const std::string directo = "cd " + trabajo.string() + " && RAZIR_HOME=" + home.string() + " " + razir +
                                 " report RCorte 001 ";
     ASSERT_EQ(std::system((directo + "15/02/2026 direct > /dev/null 2>&1").c_str()), 0);
-    EXPECT_FALSE(fs::exists(trabajo / "Corte.pdf")) << "a day the host never closed prints nothing";
+    EXPECT_FALSE(fs::exists(impreso)) << "a day the host never closed prints nothing";
     ASSERT_EQ(std::system((directo + "31/01/2026 direct > /dev/null 2>&1").c_str()), 0);
-    ASSERT_TRUE(fs::exists(trabajo / "Corte.pdf"));
-    ASSERT_EQ(std::system(("pdftotext -layout " + (trabajo / "Corte.pdf").string() + " " +
+    ASSERT_TRUE(fs::exists(impreso));
+    EXPECT_TRUE(fs::is_empty(trabajo));
+    ASSERT_EQ(std::system(("pdftotext -layout " + impreso.string() + " " +
                            (trabajo / "corte.txt").string()).c_str()), 0);
     const std::string pdf = tests::FileContents(trabajo / "corte.txt");
     EXPECT_NE(pdf.find("Total cobrado"), std::string::npos);
