@@ -48,3 +48,9 @@ function(razir_test name)
     RAZIR_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300 ${ARG_PROPERTIES})
 endfunction()
+
+# razir_print_test(NAME SOURCES ... [LIBS ...]): a test executable whose cases print through the
+# tests' own print server (the fixture "print", CMakeLists.txt), which RAZIR_PRINT_SERVER names.
+function(razir_print_test name)
+  razir_test(${name} ${ARGN} PROPERTIES FIXTURES_REQUIRED print LABELS print)
+endfunction()

@@ -15,8 +15,7 @@
 #include <set>
 #include <sstream>
 
-#include "platform/2_db/query.h"
-#include "platform/2_db/session.h"
+#include "tests/data_folder_query.h"
 #include "tests/file_contents.h"
 
 namespace {
@@ -216,18 +215,7 @@ protected:
     static std::string Report(const std::string& args) {
         return "RAZIR_HOME=" + dir_.string() + " " + kRazir + " report " + args;
     }
-    static std::vector<std::string> Query(const std::string& sql) {
-        db::RegisterAlias("RazirWin10", (dir_ / "datos").string());
-        db::TQuery q;
-        q.DatabaseName = "RazirWin10";
-        q.SQL.Add(sql);
-        q.Open();
-        std::vector<std::string> out;
-        for (; !q.Eof(); q.Next()) out.push_back(q.Fields(0).AsString());
-        q.Close();
-        db::UnregisterAlias("RazirWin10");
-        return out;
-    }
+    static std::vector<std::string> Query(const std::string& sql) { return tests::QueryColumn(dir_ / "datos", sql); }
     static inline fs::path dir_;
 };
 
