@@ -114,9 +114,7 @@ bool CopyFileAtomically(const std::string& from, const std::string& to, std::str
 }
 
 bool ConfirmaReemplazo(shell::ArchivoAtomico& nuevo, std::string* error) try {
-    struct stat st {};
-    if (stat(nuevo.Destino().c_str(), &st) == 0) chmod(nuevo.Temporal().c_str(), st.st_mode & 07777);
-    nuevo.Confirma();
+    nuevo.Confirma();  // gives the new file the old one's mode, owner and group
     return true;
 } catch (const std::exception& e) {
     if (error) *error = e.what();
