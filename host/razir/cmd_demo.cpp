@@ -9,12 +9,12 @@
 #include <stdexcept>
 
 #include "host/razir/commands.h"
+#include "host/razir/installation_files.h"
 #include "host/razir/options.h"
 #include "host/razir/report_runner.h"
 #include "host/velmor/session.h"
 #include "platform/2_shell/folders.h"
 #include "platform/1_text/format.h"
-#include "platform/1_text/fold.h"
 #include "platform/2_vcl/application.h"
 #include "host/razir/demo/generator.h"
 #include "host/velmor/installation.h"
@@ -33,41 +33,6 @@ const char kUso[] =
     "tarda en minutos).\n";
 
 int ParseInt(const std::string& flag, const std::string& value) { return OpcionEntera(flag, value, 0, 1'000'000'000); }
-
-bool HasTables(const fs::path& folder) {
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(folder, ec)) {
-        if (text::SameText(e.path().extension().string(), ".DB")) return true;
-    }
-    return false;
-}
-
-// What in `dir` belongs to an installation the demo would overwrite: its configuration (whose
-// data folder may be anywhere), its layouts and formats, tables in it or in its "datos".
-// broke: only "datos" was looked at, so an installation keeping its data elsewhere lost its
-// razir.ini and its edited layouts.
-std::vector<std::string> InstallationParts(const fs::path& dir) {
-    std::vector<std::string> parts;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(dir, ec)) {
-        const std::string name = e.path().filename().string();
-        if (text::SameText(name, "razir.ini")) parts.push_back(name);
-        else if (text::SameText(name, "Reportes") || text::SameText(name, "Formatos")) parts.push_back(name + "/");
-    }
-    std::sort(parts.begin(), parts.end());
-    if (HasTables(dir)) parts.push_back("tablas");
-    else if (HasTables(dir / "datos")) parts.push_back("datos/ con tablas");
-    return parts;
-}
-
-void RemoveTables(const fs::path& folder) {
-    std::error_code ec;
-    std::vector<fs::path> old;
-    for (const auto& e : fs::directory_iterator(folder, ec)) {
-        if (text::SameText(e.path().extension().string(), ".DB")) old.push_back(e.path());
-    }
-    for (const auto& p : old) fs::remove(p);
-}
 
 // The demo's configuration: the first store, register and cashier are the station's, the
 // last generated day is the working date, and LPT2 (the registers' printers) prints into
@@ -110,18 +75,6 @@ void WriteIni(const fs::path& dir, const demo::Options& o) {
         if (port == "LPT2") { device = inst.Folder + "out/tickets.prn"; mapped = true; }
     if (!mapped) inst.Ports.emplace_back("LPT2", inst.Folder + "out/tickets.prn");
     inst.Save();
-}
-
-// The shipped layouts and note formats, from beside the program into the installation.
-void InstallShipped(const fs::path& dir) {
-    for (const char* folder : {"Reportes", "Formatos"}) {
-        const fs::path from = fs::path(shell::ProgramFolder()) / folder;
-        fs::create_directories(dir / folder);
-        std::error_code ec;
-        for (const auto& e : fs::directory_iterator(from, ec))
-            fs::copy_file(e.path(), dir / folder / e.path().filename(), fs::copy_options::overwrite_existing);
-        if (ec) std::cerr << "razir demo: no se encontró " << from.string() << "\n";
-    }
 }
 
 // The steps a report's sample plays before its preview: reports over a date range look at the
@@ -253,9 +206,7 @@ int RunDemo(const std::vector<std::string>& args) {
     const fs::path datos = dir / "datos";
     if (const auto parts = InstallationParts(dir); !parts.empty()) {
         if (!replace) {
-            std::string list;
-            for (const auto& p : parts) list += (list.empty() ? "" : ", ") + p;
-            std::cerr << "razir demo: la carpeta " << dir.string() << " ya contiene una instalación (" << list
+            std::cerr << "razir demo: la carpeta " << dir.string() << " ya contiene una instalación (" << JoinParts(parts)
                       << "); use --reemplazar para escribir encima la de demostración\n";
             return kExitFailed;
         }
@@ -277,7 +228,7 @@ int RunDemo(const std::vector<std::string>& args) {
     char secs[32];
     std::snprintf(secs, sizeof secs, "%.2f", s.seconds);
     std::cout << "  segundos: " << secs << "\n";
-    InstallShipped(dir);
+    InstallShipped(dir, "razir demo");
     if (samples) WriteSamples(dir, o, linea);
     std::cout << "Úsela con: RAZIR_HOME=" << fs::absolute(dir).lexically_normal().string() << " "
               << shell::ProgramFolder() << "razir <orden>\n";

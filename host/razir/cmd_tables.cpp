@@ -36,6 +36,7 @@ constexpr const char* kUso =
     "     razir tables rebuild CARPETA TABLA [--progreso]\n"
     "     razir tables reindex CARPETA TABLA [ÍNDICE]\n"
     "     razir tables settings [ENTRADA [VALOR]]\n"
+    "     razir tables importar|exportar TABLA ARCHIVO (razir tables importar --help)\n"
     "El diccionario de datos son las tablas VlmTablas.DB y VlmCampos.DB de la carpeta de datos\n"
     "(o de la carpeta dada con --diccionario); create las escribe con el diccionario incluido\n"
     "cuando no existen.\n";
@@ -413,6 +414,7 @@ int RunTables(const std::vector<std::string>& args) {
         return sub == "verify" ? Verify(rest, progreso) : Rebuild(rest, progreso);
     }
     if (sub == "reindex") return Reindex(rest);
+    if (sub == "importar" || sub == "exportar") return RunCatalogs(sub, rest);
     if (sub == "settings") return Settings(rest);
     std::cerr << "razir tables: orden desconocida \"" << sub << "\"\n" << kUso;
     return kExitUsage;

@@ -14,10 +14,14 @@ constexpr int kExitUsage = 2;   // bad usage
 int RunNote(const std::vector<std::string>& args);
 // razir tables create|verify|rebuild|reindex|settings (cmd_tables.cpp).
 int RunTables(const std::vector<std::string>& args);
+// razir tables importar|exportar TABLA ARCHIVO: catalogues from and to files (cmd_catalogs.cpp).
+int RunCatalogs(const std::string& orden, const std::vector<std::string>& args);
 // razir report ENTRY [P1 [P2 [direct]]] [steps] [--out F] (cmd_report.cpp).
 int RunReportCommand(const std::vector<std::string>& args);
 // razir demo [DIR] [flags]: writes a demo installation (cmd_demo.cpp).
 int RunDemo(const std::vector<std::string>& args);
+// razir instalar CARPETA --empresa N --tienda T: a new, empty installation (cmd_instalar.cpp).
+int RunInstalar(const std::vector<std::string>& args);
 // razir central crear|cargar|estado: a chain's central database on PostgreSQL (cmd_central.cpp).
 int RunCentral(const std::vector<std::string>& args);
 // razir gui: the desktop program's main window with the report menus (cmd_gui.cpp).

@@ -32,6 +32,7 @@ constexpr Command kCommands[] = {
     {"note", "imprime una nota de venta de ejemplo en un archivo o una impresora (razir note --help)", RunNote},
     {"tables", "crea, verifica, recupera y reindexa las tablas; configuración del motor (razir tables --help)", RunTables},
     {"report", "muestra o imprime un reporte (razir report --help)", RunReportCommand},
+    {"instalar", "escribe una instalación nueva y vacía para los datos de la cadena (razir instalar --help)", RunInstalar},
     {"demo", "escribe una instalación de demostración (razir demo --help)", RunDemo},
     {"central", "crea la base de datos central de la cadena y carga en ella las tiendas (razir central --help)", RunCentral},
     {"gui", "abre la ventana principal con los reportes (razir gui --help)", RunGui},
