@@ -51,6 +51,10 @@ public:
     virtual void Imprime(const std::vector<std::string>& lineas) = 0;
 };
 
+// Print's caption in dialogs where "&Imprimir" would share its letter with another control
+// ("&Inicial", "Precio a &imprimir"): one Alt letter, one control.
+inline constexpr const char* kImprimirEnM = "I&mprimir";
+
 class TfrmReporte : public vcl::TForm {
 public:
     // `clase` is the dialog's class name ("TfrmCatTie"); the form's name drops the "T".

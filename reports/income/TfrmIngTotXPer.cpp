@@ -140,7 +140,7 @@ TfrmIngTotXPer::TfrmIngTotXPer(vcl::TComponent* owner) : TfrmIngresoTotal(owner,
     cmbDiaIni = vcl::NewControl<vcl::TComboBox>(this, "cmbDiaIni");
     int izquierda = 12;
     for (auto [combo, etiqueta, items] :
-         {std::tuple{cmbOrdPor, "&Ordenado por", std::begin(kOrdenes)}, std::tuple{cmbDiaIni, "&Día de inicio", std::begin(kDias)}}) {
+         {std::tuple{cmbOrdPor, "&Ordenado por", std::begin(kOrdenes)}, std::tuple{cmbDiaIni, "Día d&e inicio", std::begin(kDias)}}) {
         auto* lbl = vcl::NewControl<vcl::TLabel>(this, std::string("lbl") + combo->Name());
         lbl->SetCaption(etiqueta);
         lbl->SetBounds(izquierda, 12, 84, 16);

@@ -14,7 +14,7 @@ constexpr const char* kCaption = "Etiquetas forma continua";
 constexpr int kAyuda = 258;
 constexpr const char* kArchivo = "REtique.QR2";
 constexpr TextosEtiquetas kTextos = {
-    "P&roducto ", "# &de etiquetas", {"&Total de existencias", "Núm&ero fijo", "% Po&rc. de existencias"}};
+    "Producto ", "# &de etiquetas", {"&Total de existencias", "Núm&ero fijo", "% Po&rc. de existencias"}};
 
 std::vector<db::FieldDef> CamposEtiqueta() {
     return {{"Producto", db::FieldType::String, 16, false},

@@ -15,7 +15,7 @@ namespace reportes {
 namespace {
 
 constexpr EtiquetasProducto kEtiquetas{
-    "&Nombre de la tienda", " Producto ", "&Inicial", "&Final", " Departamento ", "I&nicial", "Fin&al",
+    "Nomb&re de la tienda", " Producto ", "&Inicial", "&Final", " Departamento ", "I&nicial", "Fin&al",
     "&Línea de producto", "&Título del reporte", "Inventario físico"};
 constexpr const char* kCriterios[] = {"Todos los productos", "Criterio", "Con existencias cero o negativas"};
 constexpr const char* kOrdenadoPor = "&Ordenado por";
@@ -61,6 +61,7 @@ protected:
 TfrmInvFisico::TfrmInvFisico(vcl::TComponent* owner)
     : TfrmReporte(owner, "TfrmInvFisico", "Inventario físico", 99), producto(*this, kEtiquetas, 12),
       existencia(*this, kCriterios, producto.Bottom() + 34, Configuracion().DecCantidad) {
+    btnImprimir->SetCaption(kImprimirEnM);
     const int y = producto.Bottom();
     cmbOrdenadoPor = vcl::NewControl<vcl::TComboBox>(this, "cmbOrdenadoPor");
     cmbOrdenadoPor->SetStyle(vcl::csDropDownList);

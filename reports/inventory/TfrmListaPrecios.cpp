@@ -72,6 +72,7 @@ vcl::TComboBox* TfrmListaPrecios::Combo(const char* name, const char* caption, i
 
 TfrmListaPrecios::TfrmListaPrecios(vcl::TComponent* owner)
     : TfrmReporte(owner, "TfrmListaPrecios", "Lista de precios", 101), producto(*this, kEtiquetas, 12) {
+    btnImprimir->SetCaption(kImprimirEnM);
     int y = producto.Bottom();
     cmbPrecImp = Combo("cmbPrecImp", kPrecImp, y);
     cmbPrecImp->SetHint(kHintPrecImp);

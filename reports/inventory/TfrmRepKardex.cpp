@@ -45,6 +45,7 @@ private:
 
 TfrmRepKardex::TfrmRepKardex(vcl::TComponent* owner)
     : TfrmReporte(owner, "TfrmRepKardex", "Kárdex", 100), producto(*this, kEtiquetas, 12) {
+    btnImprimir->SetCaption(kImprimirEnM);
     const int y = producto.Bottom();
     producto.GrupoFechas(y);
     edtFecDesde = producto.edtFecDesde;

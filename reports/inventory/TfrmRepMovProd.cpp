@@ -17,7 +17,7 @@ namespace {
 
 constexpr EtiquetasProducto kEtiquetas{
     "&Nombre de la tienda", "Producto ", "&Inicial", "&Final", nullptr, nullptr, nullptr,
-    "&Línea de producto", "&Título del reporte", "Recepción y salida"};
+    "Líne&a de producto", "Tít&ulo del reporte", "Recepción y salida"};
 constexpr const char* kTipoMovimiento = "Tipo de movimiento";
 constexpr const char* kTipos[] = {"&Todos", "&Ventas", "Comp&ras", "Traspas&os", "Devo&luciones",
                                   "Otras &entradas", "Otras &salidas"};
@@ -71,6 +71,7 @@ private:
 
 TfrmRepMovProd::TfrmRepMovProd(vcl::TComponent* owner)
     : TfrmReporte(owner, "TfrmRepMovProd", "Recepción y salida", 261), producto(*this, kEtiquetas, 12) {
+    btnImprimir->SetCaption(kImprimirEnM);
     int y = producto.Bottom();
     producto.GrupoFechas(y);
     y += 66;

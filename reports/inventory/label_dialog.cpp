@@ -48,6 +48,7 @@ TfrmEtiquetas::TfrmEtiquetas(vcl::TComponent* owner, std::string_view clase, std
                              int ayuda, const char* archivo, const TextosEtiquetas& textos,
                              std::vector<db::FieldDef> campos)
     : TfrmReporte(owner, clase, caption, ayuda), criterios_(*this), archivo_(archivo) {
+    btnImprimir->SetCaption(kImprimirEnM);
     tblLineas.DatabaseName = kAlias;
     tblLineas.TableName = "Lineas";
     gbProducto = vcl::NewControl<vcl::TGroupBox>(this, "gbProducto");

@@ -30,6 +30,8 @@ namespace {
 
 constexpr const char* kCaption = "Resumen de ventas";
 constexpr int kAyuda = 51;
+// "&Título del reporte" would share its letter with "Nombre de la &tienda".
+constexpr const char* kTituloReporte = "Tít&ulo del reporte";
 constexpr const char* kSinVentas = "No existe archivo de ventas";
 constexpr const char* kNotas = "La nota inicial no debe ser mayor que la nota final";
 constexpr const char* kTodos = "Todos";
@@ -128,7 +130,7 @@ TfrmResVentas::TfrmResVentas(vcl::TComponent* owner)
     lblCliente->SetCaption("Cli&ente");
     lblCliente->SetBounds(12, 284, 130, 16);
     lblCliente->SetFocusControl(edtClaveClie);
-    NuevoTitulo(310, kCaption);
+    NuevoTitulo(310, kCaption, kTituloReporte);
     ColocaBotones(346);
 
     camposDinero = {"lblImp1",    "lblImp2",      "lblImp3",  "lblImp4",       "lblSumImp1", "lblSumImp2",

@@ -67,7 +67,7 @@ private:
 };
 
 TfrmVenXHora::TfrmVenXHora(vcl::TComponent* owner)
-    : TfrmDiaDeCaja(owner, "TfrmVenXHora", kCaption, kAyuda, "&Nombre  de la tienda", "N&ombre de la caja", "Fec&ha"),
+    : TfrmDiaDeCaja(owner, "TfrmVenXHora", kCaption, kAyuda, "&Nombre  de la tienda", "N&ombre de la caja", "&Fecha"),
       usuarios(*this, 102, "C&ajero", "&Vendedor") {
     edtHoraIni = vcl::NewControl<velmor::TVlmEdit>(this, "edtHoraIni");
     edtHoraFin = vcl::NewControl<velmor::TVlmEdit>(this, "edtHoraFin");

@@ -48,14 +48,14 @@ TfrmDiaDeCaja::TfrmDiaDeCaja(vcl::TComponent* owner, std::string_view clase, std
     };
 }
 
-void TfrmDiaDeCaja::NuevoTitulo(int top, const char* texto) {
+void TfrmDiaDeCaja::NuevoTitulo(int top, const char* texto, const char* etiqueta) {
     edtTitReporte = vcl::NewControl<vcl::TEdit>(this, "edtTitReporte");
     edtTitReporte->SetMaxLength(60);
     edtTitReporte->SetBounds(148, top, 220, 23);
     edtTitReporte->SetTabStop(true);
     edtTitReporte->SetText(texto);
     auto* lbl = vcl::NewControl<vcl::TLabel>(this, "lblTitulo");
-    lbl->SetCaption("&Título del reporte");
+    lbl->SetCaption(etiqueta);
     lbl->SetBounds(12, top + 4, 130, 16);
     lbl->SetFocusControl(edtTitReporte);
 }

@@ -31,8 +31,8 @@ public:
     vcl::TRadioGroup* rgrpResumen = nullptr;  // the slot length, in reports of hour slots
 
 protected:
-    // The title edit "edtTitReporte" with its caption, `texto` at first.
-    void NuevoTitulo(int top, const char* texto);
+    // The title edit "edtTitReporte" with its caption `etiqueta`, `texto` at first.
+    void NuevoTitulo(int top, const char* texto, const char* etiqueta = "&Título del reporte");
     // The "Periodicidad" radio group of the hour slots at `top`: 15 minutes, 30 minutes,
     // 1 hour (kUnaHora) and 2 hours.
     void NuevaPeriodicidad(int top);

@@ -38,7 +38,7 @@ TfrmVenXLinPro::TfrmVenXLinPro(vcl::TComponent* owner)
     chkResumen->SetCaption("Res&umen");
     chkResumen->SetBounds(12, top, 200, 20);
     ColocaTitulo(top + 28);
-    btnImprimir->SetCaption("I&mprimir");
+    btnImprimir->SetCaption(kImprimirEnM);
     for (auto* c : {lkcmbDesde, lkcmbHasta}) c->OnExit = [this](vcl::TObject* s) { LineaExit(s); };
 
     camposDinero = {"lblSubMonto", "lblTotMonto", "lblMonto"};

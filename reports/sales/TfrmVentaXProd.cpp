@@ -33,6 +33,16 @@ constexpr const char* kTitulos[] = {"Ventas de producto diario", "Ventas de prod
 constexpr const char* kTodos = "Todos";
 constexpr const char* kTodas = "Todas";
 constexpr const char* kFormatoRango = "dd'/'mmm'/'yyyy";
+// Captions. This dialog has more controls with a letter than the alphabet spares: the groups
+// whose controls carry letters of their own (summary, thresholds, departments) have none, so
+// that no Alt letter reaches two controls.
+constexpr const char* kResumen = "Resumen";
+constexpr const char* kResumenes[] = {"Diari&o", "Semana&l", "&Quincenal", "&Mensual"};
+constexpr const char* kTienda = "Ti&enda";
+constexpr TextosUmbrales kUmbrales = {"Ventas mayores a ", "&Unidades", "Mon&to"};
+constexpr const char* kDepartamento = "Departamento";
+constexpr const char* kLinea = "Lí&nea de producto";
+constexpr const char* kTituloReporte = "Título &del reporte";
 
 std::string Rellena(std::string s, std::size_t ancho) {
     if (s.size() < ancho) s.append(ancho - s.size(), ' ');
@@ -90,8 +100,8 @@ private:
 
 TfrmVentaXProd::TfrmVentaXProd(vcl::TComponent* owner)
     : TfrmReporte(owner, "TfrmVentaXProd", kCaption, kAyuda),
-      resumen(this, "&Resumen", {"D&iario", "Semana&l", "&Quincenal", "&Mensual"}),
-      tienda_(*this, this, "&Tienda", 12, 244, 260, 96),
+      resumen(this, kResumen, {kResumenes[0], kResumenes[1], kResumenes[2], kResumenes[3]}),
+      tienda_(*this, this, kTienda, 12, 244, 260, 96),
       fuenteDeptos_(tblDeptos),
       fuenteUsuarios_(tblUsuarios) {
     TablaDelAlias(tblDeptos, "tblDeptos", "Deptos");
@@ -112,10 +122,10 @@ TfrmVentaXProd::TfrmVentaXProd(vcl::TComponent* owner)
     edtFecDesde->SetDate(text::Today() - 29);
     for (auto* e : {edtFecDesde, edtFecHasta}) e->OnExit = [this](vcl::TObject* s) { FechasExit(s); };
 
-    std::tie(edtUnidades, edtMonto) = GrupoUmbrales(this, 124);
+    std::tie(edtUnidades, edtMonto) = GrupoUmbrales(this, 124, kUmbrales);
 
     auto* grpDepto = vcl::NewControl<vcl::TGroupBox>(this, "grpDepto");
-    grpDepto->SetCaption("&Departamento");
+    grpDepto->SetCaption(kDepartamento);
     grpDepto->SetBounds(12, 182, 400, 54);
     lkcmbDepDesde = NuevoLookup(grpDepto, "lkcmbDepDesde", &fuenteDeptos_, "Depto", "Depto;Descripcio", "De&sde",
                                 12, 20, 130, 50);
@@ -132,7 +142,7 @@ TfrmVentaXProd::TfrmVentaXProd(vcl::TComponent* owner)
     edtLinea2->SetMaxLength(5);
     edtLinea2->SetBounds(108, 334, 80, 23);
     auto* lblLinea = vcl::NewControl<vcl::TLabel>(this, "lblLinea2");
-    lblLinea->SetCaption("&Línea de producto");
+    lblLinea->SetCaption(kLinea);
     lblLinea->SetBounds(12, 338, 96, 16);
     lblLinea->SetFocusControl(edtLinea2);
     criterios_.Linea(edtLinea2, &tblLineas);
@@ -147,7 +157,7 @@ TfrmVentaXProd::TfrmVentaXProd(vcl::TComponent* owner)
     edtTitReporte->SetBounds(144, 424, 268, 23);
     edtTitReporte->SetTabStop(true);
     auto* lblTit = vcl::NewControl<vcl::TLabel>(this, "lblTitulo");
-    lblTit->SetCaption("Título del &reporte");
+    lblTit->SetCaption(kTituloReporte);
     lblTit->SetBounds(12, 428, 128, 16);
     lblTit->SetFocusControl(edtTitReporte);
     ColocaBotones(460);

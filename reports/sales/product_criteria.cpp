@@ -102,9 +102,9 @@ DosEdits GrupoDosEdits(TfrmReporte* form, const char* grupo, const char* caption
     return par;
 }
 
-DosEdits GrupoUmbrales(TfrmReporte* form, int top) {
+DosEdits GrupoUmbrales(TfrmReporte* form, int top, const TextosUmbrales& textos) {
     const DosEdits par =
-        GrupoDosEdits(form, "grpVentas", "V&entas mayores a ", top, "edtUnidades", "&Unidades", "edtMonto", "Mon&to");
+        GrupoDosEdits(form, "grpVentas", textos.grupo, top, "edtUnidades", textos.unidades, "edtMonto", textos.monto);
     for (auto* e : {par.first, par.second}) {
         e->SetTipoDeDato(velmor::tyNumero);
         e->SetDecimals(e == par.first ? Configuracion().DecCantidad : text::DefaultFormatSettings().CurrencyDecimals);

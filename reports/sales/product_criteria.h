@@ -52,9 +52,14 @@ void TablaDelAlias(db::TTable& tabla, const char* componente, const char* archiv
 using DosEdits = std::pair<velmor::TVlmEdit*, velmor::TVlmEdit*>;
 DosEdits GrupoDosEdits(TfrmReporte* form, const char* grupo, const char* caption, int top, const char* nombreIni,
                        const char* etiquetaIni, const char* nombreFin, const char* etiquetaFin);
-// The threshold group "V&entas mayores a ": edtUnidades "0.00" and edtMonto "$0.00" as the
-// regional settings write them, checked on leaving.
-DosEdits GrupoUmbrales(TfrmReporte* form, int top);
+// The threshold group: edtUnidades "0.00" and edtMonto "$0.00" as the regional settings write
+// them, checked on leaving; the captions are the dialog's, whose letters they must not repeat.
+struct TextosUmbrales {
+    const char* grupo;     // "V&entas mayores a "
+    const char* unidades;  // "&Unidades"
+    const char* monto;     // "Mon&to"
+};
+DosEdits GrupoUmbrales(TfrmReporte* form, int top, const TextosUmbrales& textos);
 
 // The thresholds as the subtitles print them: "Ventas mayores a : <units> unidades" and
 // "y a un monto de : <amount>", units with the quantity decimals, the amount as money. Empty when

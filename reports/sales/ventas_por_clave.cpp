@@ -15,6 +15,12 @@ namespace reportes {
 namespace {
 
 constexpr const char* kFormatoRango = "dd'/'mmm'/'yyyy";
+// Captions whose letters no other control of these dialogs takes: "Caje&ro" would repeat
+// "P&roducto", "&Unidades" the title's "u", "Mon&to" the store's "t", and "V&entas" the
+// seller's "e" where there is a seller lookup.
+constexpr TextosUmbrales kUmbrales = {"&Ventas mayores a ", "U&nidades", "M&onto"};
+constexpr TextosUmbrales kUmbralesSinVendedor = {"V&entas mayores a ", "U&nidades", "M&onto"};
+constexpr const char* kCajero = "Ca&jero";
 
 // The movement column each key groups by, and the lower bound taken when only a final key
 // is chosen.
@@ -66,7 +72,7 @@ TfrmVentasPorClave::TfrmVentasPorClave(vcl::TComponent* owner, const Textos& t)
     std::tie(edtFecDesde, edtFecHasta) =
         GrupoDosEdits(this, "grpFecha", "&Fecha ", 124, "edtFecDesde", "Inicial", "edtFecHasta", "Final");
     criterios_.Fechas(edtFecDesde, edtFecHasta);
-    std::tie(edtUnidades, edtMonto) = GrupoUmbrales(this, 182);
+    std::tie(edtUnidades, edtMonto) = GrupoUmbrales(this, 182, t.clave == ClaveVenta::Vendedor ? kUmbralesSinVendedor : kUmbrales);
 
     auto* grpDepto = grupo("grpDepto", "&Departamento ", 240);
     lkcmbDepDesde = NuevoLookup(grpDepto, "lkcmbDepDesde", &fuenteDeptos_, "Depto", "Depto;Descripcio", "Inicial",
@@ -82,7 +88,7 @@ TfrmVentasPorClave::TfrmVentasPorClave(vcl::TComponent* owner, const Textos& t)
         top += 30;
     }
     if (t.clave != ClaveVenta::Cajero) {
-        lkcmbCajero = NuevoLookup(this, "lkcmbCajero", &fuenteUsuarios_, "Usuario", "Usuario;Nombre", "Caje&ro", 12,
+        lkcmbCajero = NuevoLookup(this, "lkcmbCajero", &fuenteUsuarios_, "Usuario", "Usuario;Nombre", kCajero, 12,
                                   top, 260, 96);
         top += 30;
     }
