@@ -123,6 +123,13 @@ void Criterios::ProductosExit(vcl::TObject* sender) {
         edit->SetFocus();
         return;
     }
+    if (!edit->Text().empty() && catalogo_) {
+        if (!catalogo_->Active()) catalogo_->Open();
+        if (!catalogo_->Locate("Producto", {db::Value(edit->Text())})) {
+            edit->SetFocus();
+            return;
+        }
+    }
     const std::string ini = prodIni_->Text();
     const std::string fin = prodFin_->Text();
     if (ini > fin) {

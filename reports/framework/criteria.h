@@ -44,6 +44,11 @@ public:
     void Deptos(vcl::TDBLookupComboBox* desde, vcl::TDBLookupComboBox* hasta);
     // The product range, checked against the store's stock, into strProdIni and strProdFin.
     void Productos(velmor::TVlmEdit* ini, velmor::TVlmEdit* fin);
+    // Dialogs over the whole chain check the product codes in the catalogue (CatInven) instead:
+    // a code missing there keeps the focus, without a word, as one without stock does.
+    void Catalogo(db::TTable* productos) { catalogo_ = productos; }
+    // Dialogs whose store lookup is their own: the stock that CambiaTienda filters.
+    void Existencias(db::TTable* existencias) { existencias_ = existencias; }
     // The line code or pattern, looked up in `lineas`; "?????" at first.
     void Linea(velmor::TVlmEdit* edit, db::TTable* lineas);
     // The date range, today in both at first.
@@ -67,6 +72,7 @@ private:
     vcl::TDBLookupComboBox* tienda_ = nullptr;
     db::TDataSet* tiendas_ = nullptr;
     db::TTable* existencias_ = nullptr;
+    db::TTable* catalogo_ = nullptr;
     vcl::TDBLookupComboBox* deptoDesde_ = nullptr;
     vcl::TDBLookupComboBox* deptoHasta_ = nullptr;
     velmor::TVlmEdit* prodIni_ = nullptr;

@@ -28,7 +28,10 @@ TfrmDiaDeCaja::TfrmDiaDeCaja(vcl::TComponent* owner, std::string_view clase, std
     edtFecDesde = NuevaFecha(this, "edtFecDesde", etiquetaFecha, 12, 72, 136);
     ayuda = AyudaSegunAcceso::PorAcceso;
     encabezadoTienda = true;
-    tienda.AlCambiar = [this](const std::string& codigo) { caja.MuestraTienda(codigo); };
+    tienda.AlCambiar = [this](const std::string& codigo) {
+        caja.MuestraTienda(codigo);
+        if (AlMostrarTienda) AlMostrarTienda(codigo);
+    };
     OnCreate = [this](vcl::TObject*) {
         const auto& cfg = Configuracion();
         tienda.Abre();
@@ -45,6 +48,7 @@ TfrmDiaDeCaja::TfrmDiaDeCaja(vcl::TComponent* owner, std::string_view clase, std
         if (strTienda.empty()) strTienda = cfg.TiendaActual;
         tienda.Muestra(strTienda);
         caja.MuestraTienda(strTienda, cfg.CajaActual);
+        if (AlMostrarTienda) AlMostrarTienda(strTienda);
     };
 }
 

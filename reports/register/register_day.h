@@ -5,6 +5,7 @@
 // Not here: the cash cut's dialog (its group boxes and cashier), the day files' names (day_files.h).
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "host/velmor/vlmedit.h"
@@ -42,6 +43,9 @@ protected:
     // Preview and Print go ahead only when `preparado` answers true (the day's files found,
     // the figures written); it tells the user why not.
     void AntesDeReportar(std::function<bool()> preparado);
+    // Run once the register lookup shows the store's registers (when shown, and on each store
+    // chosen): what else the store decides (its stock).
+    std::function<void(const std::string& tienda)> AlMostrarTienda;
     // Direct mode: the station's store and `codigoCaja`, and the day P2.
     void TomaEstacion(const std::string& codigoCaja, const std::string& dia);
     // lblNomCaja, lblFecha and lblFechaSel.

@@ -62,7 +62,7 @@ public:
     velmor::TVlmEdit* edtProdIni;
     velmor::TVlmEdit* edtProdFin;
     velmor::TVlmEdit* edtLinea2;
-    db::TTable tblLineas;
+    db::TTable tblLineas, tblExiste;
     TTablaTemporal* tblQuery;
 
     // P1 the cashier (empty: all), P2 the day (empty: the working day); the station's store
@@ -88,12 +88,28 @@ TfrmVentaXProDiario::TfrmVentaXProDiario(vcl::TComponent* owner)
       usuarios(*this, 102, "C&ajero", "&Vendedor"),
       criterios_(*this) {
     TablaDelAlias(tblLineas, "tblLineas", "Lineas");
+    TablaDelAlias(tblExiste, "tblExiste", "Exist");
     usuarios.lkcmbVendedor->SetHint("Seleccione el vendedor asignado a la nota");
     std::tie(edtProdIni, edtProdFin) =
         GrupoDosEdits(this, "grpProducto", "P&roducto ", 162, "edtProdIni", "Inicial", "edtProdFin", "Final");
     edtProdIni->SetHint("Clave del producto inicial");
     edtProdFin->SetHint("Clave del producto final");
     criterios_.Productos(edtProdIni, edtProdFin);
+    criterios_.Existencias(&tblExiste);
+    // The final bound is the final edit's text, also when empty: no last product of the stock.
+    for (auto* e : {edtProdIni, edtProdFin})
+        e->OnExit = [this, rango = e->OnExit](vcl::TObject* s) {
+            rango(s);
+            strProdFin = edtProdFin->Text();
+        };
+    // A store without stock disables the product edits, Preview and Print, as one without
+    // registers disables the buttons: both must be there to report.
+    AlMostrarTienda = [this](const std::string& codigo) {
+        const bool conCajas = lkcmbCajas->Enabled();
+        criterios_.CambiaTienda(codigo);
+        if (!conCajas)
+            for (vcl::TControl* b : {btnPreview, btnImprimir}) b->SetEnabled(false);
+    };
     edtLinea2 = vcl::NewControl<velmor::TVlmEdit>(this, "edtLinea2");
     edtLinea2->SetMaxLength(5);
     edtLinea2->SetBounds(148, 222, 80, 23);

@@ -115,6 +115,7 @@ TfrmVentaXProd::TfrmVentaXProd(vcl::TComponent* owner)
         GrupoDosEdits(this, "grpProducto", "P&roducto ", 8, "edtProdIni", "Inicial", "edtProdFin", "Final");
     for (auto* e : {edtProdIni, edtProdFin}) e->SetMaxLength(20);
     criterios_.Productos(edtProdIni, edtProdFin);
+    criterios_.Catalogo(&tblProductos);
 
     std::tie(edtFecDesde, edtFecHasta) =
         GrupoDosEdits(this, "grpFecha", "&Fecha ", 66, "edtFecDesde", "Inicial", "edtFecHasta", "Final");

@@ -80,19 +80,7 @@ TfrmResumenVentas::TfrmResumenVentas(vcl::TComponent* owner, const Textos& t)
             GrupoDosEdits(this, "grpProducto", "P&roducto ", 8, "edtProdIni", "Inicial", "edtProdFin", "final");
         for (auto* e : {edtProdIni, edtProdFin}) e->SetMaxLength(20);
         criterios_.Productos(edtProdIni, edtProdFin);
-        // A code the catalogue lacks keeps the focus, without a word; a known one is checked as
-        // a range.
-        for (auto* e : {edtProdIni, edtProdFin}) {
-            e->OnExit = [this, rango = e->OnExit](vcl::TObject* s) {
-                auto* edit = static_cast<velmor::TVlmEdit*>(s);
-                if (!SaliendoSinValidar(true) && !edit->Text().empty() &&
-                    NombreEnCatalogo(tblProductos, "Producto", "Producto", edit->Text()).empty()) {
-                    edit->SetFocus();
-                    return;
-                }
-                rango(s);
-            };
-        }
+        criterios_.Catalogo(&tblProductos);
     } else {
         const bool porTienda = t.clave == ClaveResumen::Tienda;
         const char* n = t.clave == ClaveResumen::Cajero ? "Caj" : porTienda ? "Tie" : "Ven";

@@ -182,7 +182,7 @@ TfrmClaveXProd::TfrmClaveXProd(vcl::TComponent* owner, const Textos& t) : TfrmVe
     for (auto* e : {edtProdIni, edtProdFin}) e->SetMaxLength(20);
     criterios_.Productos(edtProdIni, edtProdFin);
     // Any product of the catalogue, whatever the store's stock.
-    for (auto* e : {edtProdIni, edtProdFin}) e->OnExit = [this](vcl::TObject* s) { ProductoExit(s); };
+    criterios_.Catalogo(&tblProductos);
     top = ColocaUnicos(top + 58);
 
     edtLinea2 = vcl::NewControl<velmor::TVlmEdit>(this, "edtLinea2");
@@ -206,19 +206,6 @@ TfrmClaveXProd::TfrmClaveXProd(vcl::TComponent* owner, const Textos& t) : TfrmVe
 
     camposDinero = {"lblSubMonto", "lblTotMonto", "lblMonto"};
     camposCantidad = {"lblSubCant", "lblTotCant", "lblCant"};
-}
-
-void TfrmClaveXProd::ProductoExit(vcl::TObject* sender) {
-    auto* edit = static_cast<velmor::TVlmEdit*>(sender);
-    if (!SaliendoSinValidar(true) && !edit->Text().empty()) {
-        if (!tblProductos.Active()) tblProductos.Open();
-        // A product missing from the catalogue cannot be entered: the focus stays, no message.
-        if (!tblProductos.Locate("Producto", {db::Value(edit->Text())})) {
-            edit->SetFocus();
-            return;
-        }
-    }
-    criterios_.ProductosExit(sender);
 }
 
 bool TfrmClaveXProd::Detallado() const { return !chkDetalle || chkDetalle->Checked(); }

@@ -94,7 +94,6 @@ protected:
     void AlCargarReporte(report::Report& r) override;
 
 private:
-    void ProductoExit(vcl::TObject* sender);
     std::string Condiciones();
     bool Detallado() const;
 };

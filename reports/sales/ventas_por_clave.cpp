@@ -56,6 +56,7 @@ TfrmVentasPorClave::TfrmVentasPorClave(vcl::TComponent* owner, const Textos& t)
         GrupoDosEdits(this, "grpProducto", "P&roducto ", 8, "edtProdIni", "Inicial", "edtProdFin", "Final");
     for (auto* e : {edtProdIni, edtProdFin}) e->SetMaxLength(20);
     criterios_.Productos(edtProdIni, edtProdFin);
+    criterios_.Catalogo(&tblProductos);
 
     const bool porTienda = t.clave == ClaveVenta::Tienda;
     const char* nombres[] = {"Caj", "Tie", "Ven"};

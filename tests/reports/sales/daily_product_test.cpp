@@ -188,7 +188,11 @@ protected:
         Fill(tables::Lineas(), {});
         const auto cat = tables::CatInven();
         Fill(cat, {Fila(cat, {{"Producto", "A"}, {"Descripcio", "Aceite"}, {"Linea", "AB"}}),
-                   Fila(cat, {{"Producto", "B"}, {"Descripcio", "Blusa"}, {"Linea", "CD"}})});
+                   Fila(cat, {{"Producto", "B"}, {"Descripcio", "Blusa"}, {"Linea", "CD"}}),
+                   Fila(cat, {{"Producto", "C"}, {"Descripcio", "Cinta"}, {"Linea", "CD"}})});
+        const auto exi = tables::Exist();
+        Fill(exi, {Fila(exi, {{"Tienda", "01"}, {"Producto", "A"}, {"Existencia", 10.0}}),
+                   Fila(exi, {{"Tienda", "01"}, {"Producto", "B"}, {"Existencia", 5.0}})});
     }
     // Notes (number, register, time, status) each with one line of product A, 1 unit at 10.00
     // times the note's number plus 16% tax; note 9 also holds a package line.
@@ -262,6 +266,44 @@ TEST_F(DiaPequeno, ADayWithoutItsNotesOrItsLinesIsToldAndNothingIsShown) {
         EXPECT_EQ(d->Messages()[0].request.text, c.mensaje);
         EXPECT_EQ(Previews().size(), antes);
     }
+}
+
+// A code the store's stock lacks was taken ("NOEXISTE" gave an empty report titled "del
+// NOEXISTE al NOEXISTE"), and a store without stock left Preview enabled.
+TEST_F(DiaPequeno, ProductsWithoutStockAndStoresWithoutStockCannotBeReported) {
+    config_.AccesoTotal = true;  // the store lookup is open to choose
+    Escribe(tables::DayFileStem("01", kDia));
+    const auto tie = tables::Tiendas();
+    fs::remove(dir_ / "datos" / "Tiendas.DB");
+    Fill(tie, {Row{"01", "Centro", "Madero 12", "México", ""}, Row{"02", "Norte", "Juárez 3", "México", ""}});
+    const auto caj = tables::Cajas();
+    fs::remove(dir_ / "datos" / "Cajas.DB");
+    Fill(caj, {Fila(caj, {{"Tienda", "01"}, {"Caja", "01"}, {"Descripcio", "Caja uno"}}),
+               Fila(caj, {{"Tienda", "02"}, {"Caja", "07"}, {"Descripcio", "Caja siete"}})});
+    struct Case {
+        const char* nombre;
+        std::string pasos, falla;
+    };
+    const Case cases[] = {
+        {"no such product", "set edtProdIni=NOEXISTE", "el clic no llegó a btnPreview: el foco quedó en edtProdIni"},
+        {"in the catalogue, not in the store's stock", "set edtProdFin=C",
+         "el clic no llegó a btnPreview: el foco quedó en edtProdFin"},
+        {"a store without stock", "pick lkcmbTiendas Norte", "\"btnPreview\" está desactivado"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nombre);
+        report::CloseAllPreviews();
+        const size_t antes = Previews().size();
+        auto d = Play(RVenXProdDiario, c.pasos + "\nclick btnPreview");
+        EXPECT_TRUE(d->Messages().empty());
+        std::string visto;
+        for (const auto& l : d->Log()) visto += l + "\n";
+        EXPECT_NE(visto.find(c.falla), std::string::npos) << visto;
+        EXPECT_EQ(Previews().size(), antes);
+    }
+    auto d = Play(RVenXProdDiario, "set edtProdFin=B\nset edtProdIni=B\nclick btnPreview");
+    EXPECT_TRUE(d->Failures().empty()) << d->Failures().front();
+    ASSERT_FALSE(Previews().empty()) << "a product of the store's stock is taken";
 }
 
 // Direct mode as the host calls it: the station's register and day, one cashier, hourly, on

@@ -345,3 +345,43 @@ TEST_F(SalesByProductSmall, SalesByKeyWithNoOtherCriterionCountOnlySales) {
 }
 
 }  // namespace
+
+namespace {
+
+// The click that found the focus kept in `edit`.
+bool Clicado(const vcl::ScriptDriver& d, const std::string& boton, const std::string& edit) {
+    for (const auto& l : d.Log())
+        if (l == "el clic no llegó a " + boton + ": el foco quedó en " + edit) return true;
+    return false;
+}
+
+// The period analyses took any product code: "NOEXISTE" gave an empty report titled "del
+// NOEXISTE al NOEXISTE". A code the catalogue lacks now keeps the focus, without a word, as in
+// the cross and summary analyses; a known one is taken.
+TEST_F(SalesByProductSmall, AProductCodeTheCatalogueLacksKeepsTheFocus) {
+    Movimientos({Mov(1, "A", 2, "", 2, 130, {10, 5, 8, 7})});
+    const struct {
+        const char* nombre;
+        void (*entry)(const char*, const char*, bool);
+    } dialogos[] = {{"by product", RVenXProducto}, {"by cashier", RVenXCajero},
+                    {"by store", RVenXTienda}, {"by seller", RVenXVendedor}};
+    for (const auto& dlg : dialogos) {
+        for (const std::string edit : {"edtProdIni", "edtProdFin"}) {
+            SCOPED_TRACE(std::string(dlg.nombre) + ", " + edit);
+            report::CloseAllPreviews();
+            sink_->texts.clear();
+            auto d = Play(dlg.entry, "set " + edit + "=NOEXISTE\nclick btnPreview");
+            EXPECT_TRUE(d->Messages().empty());
+            EXPECT_TRUE(Clicado(*d, "btnPreview", edit));
+            EXPECT_TRUE(Previews().empty());
+        }
+        SCOPED_TRACE(dlg.nombre);
+        report::CloseAllPreviews();
+        sink_->texts.clear();
+        auto d = Play(dlg.entry, "set edtProdFin=A\nset edtProdIni=A\nclick btnPreview");
+        EXPECT_TRUE(d->Failures().empty()) << d->Failures().front();
+        EXPECT_EQ(Previews().size(), 1u);
+    }
+}
+
+}  // namespace
