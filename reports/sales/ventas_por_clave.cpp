@@ -33,6 +33,19 @@ const char* Columna(ClaveVenta c) {
     return "";
 }
 
+// The key range's heading labels: captions before the bounds ("del", "al"), the bounds, the
+// column caption over the key and the detail's key field, and the word for every key.
+struct EncabezadoClave {
+    const char *eDesde, *eHasta, *desde, *hasta, *columna, *campo, *todos;
+};
+constexpr EncabezadoClave kEncabezados[] = {
+    {"lblEDesdeC", "lblEHastaC", "lblCajDesde", "lblCajHasta", "lblECajero", "lblCampoCajero", "Todos"},
+    {"lblEDesdeT", "lblEHastaT", "lblTieDesde", "lblTieHasta", "lblETienda", "lblCampoTienda", "Todas"},
+    {"lblEDesdeC", "lblEHastaC", "lblCajDesde", "lblCajHasta", "lblEVendedor", "lblCampoVendedor", "Todos"},
+};
+// Only a final key: every key up to it (and sales of none), "hasta 015" rather than "del  al 015".
+constexpr const char* kHasta = "hasta";
+
 }  // namespace
 
 TfrmVentasPorClave::TfrmVentasPorClave(vcl::TComponent* owner, const Textos& t)
@@ -179,6 +192,28 @@ void TfrmVentasPorClave::AlAbrirDataset(report::Dataset& ds) {
     ds.SQL.insert(ds.SQL.end() - 1, HavingUmbrales("Mov", minCantidad_, minMonto_));
 }
 
+// The key range: both bounds; one key alone, in the heading only (the lines and the column
+// caption leave it out, as the summaries do); only a final key; or every key.
+void TfrmVentasPorClave::EncabezadoRangoClave(report::Report& r) {
+    const EncabezadoClave& k = kEncabezados[static_cast<int>(textos_.clave)];
+    if (!strDesde.empty() && strDesde != strHasta) {
+        r.SetCaption(k.desde, strDesde);
+        r.SetCaption(k.hasta, strHasta);
+        return;
+    }
+    for (const char* l : {k.eHasta, k.desde, k.hasta}) r.SetCaption(l, "");
+    if (strDesde.empty() && !strHasta.empty()) {
+        r.SetCaption(k.eDesde, kHasta);
+        r.SetCaption(k.desde, strHasta);
+    } else if (strDesde.empty()) {
+        r.SetCaption(k.eDesde, k.todos);
+    } else {
+        r.SetCaption(k.eDesde, strDesde);
+        r.SetCaption(k.columna, "");
+        if (auto* campo = r.Find<report::DataField>(k.campo)) campo->SetField("", "");
+    }
+}
+
 void TfrmVentasPorClave::AlCargarReporte(report::Report& r) {
     r.SetCaption("lblTitulo", subtitulo_);
     r.SetCaption("lblTitulo2", subtitulo_);
@@ -186,19 +221,7 @@ void TfrmVentasPorClave::AlCargarReporte(report::Report& r) {
     const auto& formatos = rppdlg->Formats;
     r.SetCaption("lblFecDesde", text::FormatDateTime(kFormatoRango, dDesde_, formatos));
     r.SetCaption("lblFecHasta", text::FormatDateTime(kFormatoRango, dHasta_, formatos));
-    const bool porTienda = textos_.clave == ClaveVenta::Tienda;
-    const std::string e = porTienda ? "T" : "C";
-    const std::string v = porTienda ? "Tie" : "Caj";
-    if (strDesde.empty() && strHasta.empty()) {
-        r.SetCaption("lblEDesde" + e, porTienda ? "Todas" : "Todos");
-        for (const std::string& l : {"lblEHasta" + e, "lbl" + v + "Desde", "lbl" + v + "Hasta"}) r.SetCaption(l, "");
-    } else if (strDesde == strHasta) {
-        r.SetCaption("lblEDesde" + e, strDesde);
-        for (const std::string& l : {"lblEHasta" + e, "lbl" + v + "Desde", "lbl" + v + "Hasta"}) r.SetCaption(l, "");
-    } else {
-        r.SetCaption("lbl" + v + "Desde", strDesde);
-        r.SetCaption("lbl" + v + "Hasta", strHasta);
-    }
+    EncabezadoRangoClave(r);
     EncabezadoUnicos(r, lkcmbTiendas, lkcmbCajero, lkcmbVendedor, tblTiendas, tblUsuarios);
 }
 

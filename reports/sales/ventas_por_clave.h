@@ -61,6 +61,7 @@ protected:
 
 private:
     std::string Condiciones();
+    void EncabezadoRangoClave(report::Report& r);
 
     Textos textos_;
     Criterios criterios_{*this};

@@ -241,10 +241,12 @@ void RVenXVendedor(const char*, const char*, bool);
 
 namespace {
 
-// "<product> <key>" -> figures of the key's line under the product; "" the grand total.
-Tabla LeePorClave(const std::string& text) {
+// "<product> <key>" -> figures of the key's line under the product; "" the grand total. With
+// one key chosen the lines leave it out: `una` is that key.
+Tabla LeePorClave(const std::string& text, const std::string& una = "") {
     static const std::regex producto(R"(^(\d+)  )");
     static const std::regex linea(R"(^ {8}(\S+)\s.*\s([-\d.,]+)\s+\$\s*([-\d,]+\.\d\d)\s*$)");
+    static const std::regex sinClave(R"(^ +(\S+)\s.*\s([-\d.,]+)\s+\$\s*([-\d,]+\.\d\d)\s*$)");
     static const std::regex total(R"(^Total general\s+([-\d.,]+)\s+\$\s*([-\d,]+\.\d\d)\s*$)");
     Tabla t;
     std::string prod;
@@ -253,7 +255,8 @@ Tabla LeePorClave(const std::string& text) {
         std::smatch m;
         if (std::regex_search(l, m, total)) t[""] = {Numero(m[1], 1000), Numero(m[2], 100)};
         else if (std::regex_search(l, m, producto)) prod = m[1];
-        else if (std::regex_search(l, m, linea) && m[1] != "Total") t[prod + " " + m[1].str()] = {Numero(m[2], 1000), Numero(m[3], 100)};
+        else if (std::regex_search(l, m, una.empty() ? linea : sinClave) && m[1] != "Total")
+            t[prod + " " + (una.empty() ? m[1].str() : una)] = {Numero(m[2], 1000), Numero(m[3], 100)};
     }
     return t;
 }
@@ -286,6 +289,7 @@ TEST_F(SalesByProduct, EveryKeysLineUnderEveryProductAndTheGrandTotalMatchTheMov
         const char* col;
         const char* donde;
         double minCant, minMonto;
+        const char* una = "";  // the one key chosen, which the lines leave out
     };
     const Case cases[] = {
         {"by cashier, whole range", RVenXCajero, "", "Usuario", "", 0, 0},
@@ -293,12 +297,12 @@ TEST_F(SalesByProduct, EveryKeysLineUnderEveryProductAndTheGrandTotalMatchTheMov
          "pick lkcmbCajDesde 002\npick lkcmbCajHasta 006\npick lkcmbTiendas 02", "Usuario",
          " AND M.Usuario BETWEEN '002' AND '006' AND M.Tienda = '02'", 0, 0},
         {"by cashier, one cashier", RVenXCajero, "pick lkcmbCajDesde 004\npick lkcmbCajHasta 004", "Usuario",
-         " AND M.Usuario = '004'", 0, 0},
+         " AND M.Usuario = '004'", 0, 0, "004"},
         {"by cashier, one seller and a line", RVenXCajero, "pick lkcmbVendedor 009\nset edtLinea2=00???", "Usuario",
          " AND M.Vendedor = '009' AND I.Linea LIKE '00%'", 0, 0},
         {"by store, whole range", RVenXTienda, "", "Tienda", "", 0, 0},
         {"by store, one store", RVenXTienda, "pick lkcmbTieDesde 02\npick lkcmbTieHasta 02", "Tienda",
-         " AND M.Tienda = '02'", 0, 0},
+         " AND M.Tienda = '02'", 0, 0, "02"},
         {"by store, one seller", RVenXTienda, "pick lkcmbVendedor 009", "Tienda", " AND M.Vendedor = '009'", 0, 0},
         {"by store, one cashier and a line", RVenXTienda, "pick lkcmbCajero 001\nset edtLinea2=00???", "Tienda",
          " AND M.Usuario = '001' AND I.Linea LIKE '00%'", 0, 0},
@@ -310,7 +314,7 @@ TEST_F(SalesByProduct, EveryKeysLineUnderEveryProductAndTheGrandTotalMatchTheMov
          " AND M.Vendedor IS NOT NULL AND I.Linea LIKE '00%'", 0, 0},
         {"by seller, one seller and a department range", RVenXVendedor,
          "pick lkcmbVenDesde 010\npick lkcmbVenHasta 010\npick lkcmbDepDesde ABA\npick lkcmbDepHasta LAC", "Vendedor",
-         " AND M.Vendedor = '010' AND I.Depto BETWEEN 'ABA' AND 'LAC'", 0, 0},
+         " AND M.Vendedor = '010' AND I.Depto BETWEEN 'ABA' AND 'LAC'", 0, 0, "010"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nombre);
@@ -322,7 +326,7 @@ TEST_F(SalesByProduct, EveryKeysLineUnderEveryProductAndTheGrandTotalMatchTheMov
         ASSERT_EQ(Previews().size(), 1u);
         const Tabla sql = CalculaPorClave(dir_ / "datos", c.col, "2028-02-15", "2028-03-01", c.donde, c.minCant, c.minMonto);
         ASSERT_GT(sql.size(), 3u) << "the case selects some sales";
-        MismasCifras(LeePorClave(Previews()[0]), sql);
+        MismasCifras(LeePorClave(Previews()[0], c.una), sql);
     }
 }
 
@@ -381,6 +385,71 @@ TEST_F(SalesByProductSmall, AProductCodeTheCatalogueLacksKeepsTheFocus) {
         auto d = Play(dlg.entry, "set edtProdFin=A\nset edtProdIni=A\nclick btnPreview");
         EXPECT_TRUE(d->Failures().empty()) << d->Failures().front();
         EXPECT_EQ(Previews().size(), 1u);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// One key as both bounds repeated it on every line under its column caption (the summaries
+// leave both out), and a final key alone read "del  al 002".
+TEST_F(SalesByProductSmall, TheKeyRangeHeadingOneKeyOnlyAFinalKeyOrTwoKeys) {
+    const auto usr = tables::Usuarios();
+    fs::remove(dir_ / "datos" / "Usuarios.DB");
+    Fill(usr, {Fila(usr, {{"Usuario", "001"}, {"Nombre", "Ana Ruiz"}, {"TipoUsr", "C"}}),
+               Fila(usr, {{"Usuario", "002"}, {"Nombre", "Beto Paz"}, {"TipoUsr", "C"}}),
+               Fila(usr, {{"Usuario", "008"}, {"Nombre", "Ciro Luna"}, {"TipoUsr", "D"}}),
+               Fila(usr, {{"Usuario", "009"}, {"Nombre", "Dora Sol"}, {"TipoUsr", "D"}})});
+    const auto mov = tables::MovProd();
+    std::vector<Row> filas;
+    int folio = 0;
+    for (const char* usuario : {"001", "002"})
+        for (const char* vendedor : {"008", "009"})
+            filas.push_back(Fila(mov, {{"Folio", ++folio}, {"Tienda", "01"}, {"Caja", "01"}, {"Producto", "A"},
+                                       {"Fecha", "2026-03-02"}, {"TipoMov", 2}, {"Cantidad", 1.0},
+                                       {"TipoProd", ""}, {"MontoAcum", 10.0}, {"MontoImp1", 0.0}, {"MontoImp2", 0.0},
+                                       {"MontoImp3", 0.0}, {"MontoImp4", 0.0}, {"Usuario", usuario},
+                                       {"Vendedor", vendedor}}));
+    Fill(mov, filas);
+    struct Case {
+        const char* nombre;
+        void (*entry)(const char*, const char*, bool);
+        std::string pasos;
+        const char* rango;    // the heading's range, after its caption ("Cajeros:")
+        const char* columna;  // the column caption over the key, when the lines show it
+        const char* clave;    // a key the lines show, after the product's line
+    };
+    const Case cases[] = {
+        {"one cashier", RVenXCajero, "pick lkcmbCajDesde 002\npick lkcmbCajHasta 002", R"(Cajeros:\s+002\s)", nullptr,
+         nullptr},
+        {"only a final cashier", RVenXCajero, "pick lkcmbCajHasta 002", R"(Cajeros:\s+hasta\s+002\s)", "Cajero", "001"},
+        {"two cashiers", RVenXCajero, "pick lkcmbCajHasta 002\npick lkcmbCajDesde 001",
+         R"(Cajeros:\s+del\s+001\s+al\s+002\s)", "Cajero", "002"},
+        {"every cashier", RVenXCajero, "", R"(Cajeros:\s+Todos\s)", "Cajero", "002"},
+        {"one store", RVenXTienda, "pick lkcmbTieDesde 01\npick lkcmbTieHasta 01", R"(Tiendas:\s+01\s)", nullptr, nullptr},
+        {"one seller", RVenXVendedor, "pick lkcmbVenDesde 009\npick lkcmbVenHasta 009", R"(Vendedores:\s+009\s)",
+         nullptr, nullptr},
+        {"only a final seller", RVenXVendedor, "pick lkcmbVenHasta 009", R"(Vendedores:\s+hasta\s+009\s)", "Vendedor",
+         "008"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nombre);
+        report::CloseAllPreviews();
+        sink_->texts.clear();
+        auto d = Play(c.entry, "set edtFecDesde=02/03/2026\nset edtFecHasta=02/03/2026\n" + c.pasos + "\nclick btnPreview");
+        EXPECT_TRUE(d->Failures().empty()) << d->Failures().front();
+        ASSERT_EQ(Previews().size(), 1u);
+        const std::string& t = Previews()[0];
+        EXPECT_TRUE(std::regex_search(t, std::regex(c.rango))) << t;
+        EXPECT_FALSE(std::regex_search(t, std::regex(R"(del\s+al)"))) << t;
+        for (const char* palabra : {"Cajero", "Tienda", "Vendedor"}) {
+            const bool esperada = c.columna && palabra == std::string(c.columna);
+            EXPECT_EQ(std::regex_search(t, std::regex(std::string("Producto +") + palabra)), esperada) << palabra << "\n" << t;
+        }
+        // A key's line: the key, then its name.
+        const std::regex linea(c.clave ? std::string(R"((^|\n) +)") + c.clave + " +\\S" : std::string(R"((^|\n) +\d\d\d? +\S)"));
+        EXPECT_EQ(std::regex_search(t, linea), c.clave != nullptr) << t;
     }
 }
 
