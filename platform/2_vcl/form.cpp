@@ -303,6 +303,12 @@ void TForm::PressKey(WORD key, TShiftState shift) {
         if (key == 0) return;
     }
     target = focused_;  // the preview may have moved the focus
+    // The form itself has the focus: the key is its own, previewed or not (the label dialogs
+    // close on Escape only so).
+    if (!target && !keyPreview_ && OnKeyDown) {
+        OnKeyDown(this, key, shift);
+        if (key == 0) return;
+    }
     if (target) {
         if (target->OnKeyDown) {
             target->OnKeyDown(target, key, shift);

@@ -199,11 +199,22 @@ void TfrmReporte::btnPreviewClick(vcl::TObject*) {
         PrepararReporte();
         rppdlg->Preview(ruta);
     } catch (const std::exception& e) {
-        // The dialog closes on a failed preview; the user is told why first, so a broken
-        // layout or a damaged table is never a dialog that silently vanishes.
-        vcl::MessageBox(e.what(), "Error", vcl::MB_OK | vcl::MB_ICONERROR);
-        Close();
+        if (AlFallarVistaPrevia(e)) Close();
     }
+}
+
+bool TfrmReporte::AlFallarVistaPrevia(const std::exception& e) {
+    // The user is told why first, so a broken layout or a damaged table is never a dialog
+    // that silently vanishes.
+    vcl::MessageBox(e.what(), "Error", vcl::MB_OK | vcl::MB_ICONERROR);
+    return true;
+}
+
+void TfrmReporte::AntesDeReportar(std::function<bool()> preparado) {
+    for (auto* b : {btnPreview, btnImprimir})
+        b->OnClick = [preparado, base = b->OnClick](vcl::TObject* s) {
+            if (preparado() && base) base(s);
+        };
 }
 
 void TfrmReporte::btnImprimirClick(vcl::TObject*) { Imprimir(); }
@@ -224,7 +235,7 @@ void TfrmReporte::Imprimir() {
         vcl::MessageBox(e.what(), "Error", vcl::MB_OK | vcl::MB_ICONERROR);
         return;
     }
-    Close();
+    if (!abiertoTrasImprimir) Close();
 }
 
 void TfrmReporte::ImprimeDirecto() {

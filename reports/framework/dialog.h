@@ -14,6 +14,8 @@
 // the report closes the dialog after the user has been told why.
 #pragma once
 
+#include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -144,6 +146,14 @@ protected:
     // Print pressed: the printer set-up, then the layout; a report that prints its own way
     // (the reprint's note engine) overrides it.
     virtual void Imprimir();
+    // A preview that failed: the user is told the reason and the dialog closes (answer true).
+    // A report whose dialog stays open tells its own message and answers false.
+    virtual bool AlFallarVistaPrevia(const std::exception& e);
+    // Preview and Print go ahead only when `preparado` answers true (a check that tells the
+    // user why not); each call adds its check in front of the earlier ones.
+    void AntesDeReportar(std::function<bool()> preparado);
+    // The dialog stays open after printing, for the next run.
+    bool abiertoTrasImprimir = false;
     // The print job's name: the dialog's caption and the store ("Corte de caja - Tienda Centro").
     std::string NombreDelTrabajo() const;
 

@@ -61,7 +61,6 @@ TfrmIngresoTotal::TfrmIngresoTotal(vcl::TComponent* owner, const Textos& t)
     resumen.Marca(Resumen::Diario);
     resumen.PermiteSegun(PermitidosIngresos(0));  // a one-day range
 
-    ayuda = AyudaSegunAcceso::PorAcceso;
     camposDinero = {"lblMonto", "lblSubMonto", "lblTotMonto", "lblSubDesc", "lblTotDesc", "lblSubImpuesto",
                     "lblTotImpuesto", "lblSubTotal", "lblTotTotal", "lblDesc", "lblImpuesto", "lblTotal"};
 }

@@ -75,6 +75,7 @@ TfrmInvFisico::TfrmInvFisico(vcl::TComponent* owner)
     lbl->SetBounds(12, y + 4, 146, 16);
     lbl->SetFocusControl(cmbOrdenadoPor);
     ColocaBotones(existencia.Bottom() + 4);
+    AntesDeReportar([this] { return existencia.Valida(); });
 
     encabezadoTienda = true;
     camposCantidad = {"lblCampoExis"};
@@ -83,7 +84,8 @@ TfrmInvFisico::TfrmInvFisico(vcl::TComponent* owner)
         producto.Abre();
         existencia.cmbCriterio->SetItemIndex(0);
     };
-    OnActivate = [this](vcl::TObject*) { producto.Activa(); };
+    // Without a store the count is of the first store, whose address the heading shows too.
+    OnActivate = [this](vcl::TObject*) { producto.Activa(true); };
 }
 
 void TfrmInvFisico::AlAbrirDataset(report::Dataset& ds) {

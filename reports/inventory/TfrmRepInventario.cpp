@@ -63,6 +63,7 @@ TfrmRepInventario::TfrmRepInventario(vcl::TComponent* owner)
     lbl->SetFocusControl(cmbOrdenarPor);
 
     ColocaBotones(existencia.Bottom() + 4);
+    AntesDeReportar([this] { return existencia.Valida(); });
 
     encabezadoTienda = true;
     camposCantidad = {"lblExis", "lblTotExis", "lblTotListado"};

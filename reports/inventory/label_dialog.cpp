@@ -3,6 +3,7 @@
 #include "reports/inventory/label_dialog.h"
 
 #include <cmath>
+#include <filesystem>
 
 #include "platform/1_text/utf8.h"
 #include "platform/2_vcl/application.h"
@@ -22,6 +23,8 @@ constexpr const char* kPromptFin = "[Producto final]";
 constexpr const char* kLinea = "&Línea de producto";
 constexpr const char* kLineaInicial = "?????";
 constexpr const char* kFormato = "Formato a utilizar:";
+constexpr const char* kExploraDirectorios = "F2 Explora directorios";
+constexpr const char* kFiltroQr2 = "Archivos QR2|*.QR2";
 constexpr int kMaxEtiquetas = 999999, kMaxPorcentaje = 99;
 constexpr std::size_t kLargoRuta = 255;
 
@@ -49,6 +52,8 @@ TfrmEtiquetas::TfrmEtiquetas(vcl::TComponent* owner, std::string_view clase, std
                              std::vector<db::FieldDef> campos)
     : TfrmReporte(owner, clase, caption, ayuda), criterios_(*this), archivo_(archivo) {
     btnImprimir->SetCaption(kImprimirEnM);
+    // Escape closes these two only when the form itself has the focus, never from an edit.
+    SetKeyPreview(false);
     tblLineas.DatabaseName = kAlias;
     tblLineas.TableName = "Lineas";
     gbProducto = vcl::NewControl<vcl::TGroupBox>(this, "gbProducto");
@@ -60,6 +65,7 @@ TfrmEtiquetas::TfrmEtiquetas(vcl::TComponent* owner, std::string_view clase, std
         e->SetHint(prompt);
         e->SetShowHint(true);
         e->SetTabStop(true);
+        e->SetReadOnly(true);  // filled by the product lookup (F2) only
         e->SetBounds(left + 60, 22, 130, 23);
         Etiqueta(gbProducto, std::string("lbl") + (name + 3), caption, e, left, 22, 56);
         return e;
@@ -88,9 +94,15 @@ TfrmEtiquetas::TfrmEtiquetas(vcl::TComponent* owner, std::string_view clase, std
     spnEtiqueta->SetBounds(310, 140, 100, 23);
     spnEtiqueta->SetEnabled(false);
 
-    edtReporte = vcl::NewControl<vcl::TEdit>(this, "edtReporte");
+    edtReporte = vcl::NewControl<velmor::TVlmEdit>(this, "edtReporte");
     edtReporte->SetMaxLength(static_cast<int>(kLargoRuta));
     edtReporte->SetTabStop(true);
+    edtReporte->SetBoton1Visible(true);
+    edtReporte->SetBoton1Hint(kExploraDirectorios);
+    edtReporte->OnBoton1Click = [this](vcl::TObject* s) { edtReporteBoton1Click(s); };
+    dlgQr2 = new vcl::TOpenDialog(this);
+    dlgQr2->SetName("dlgQr2");
+    dlgQr2->Filter = kFiltroQr2;
     edtReporte->SetBounds(12, 224, 420, 23);
     Etiqueta(this, "lblReporte", kFormato, edtReporte, 12, 200, 200);
     ColocaBotones(256);
@@ -112,6 +124,13 @@ TfrmEtiquetas::TfrmEtiquetas(vcl::TComponent* owner, std::string_view clase, std
         Imprime();
         vcl::Screen->SetCursor(vcl::crDefault);
     };
+}
+
+void TfrmEtiquetas::edtReporteBoton1Click(vcl::TObject*) {
+    // The folder of the layout shown, so the next choice starts beside the last one.
+    dlgQr2->FileName = edtReporte->Text();
+    dlgQr2->InitialDir = std::filesystem::path(edtReporte->Text()).parent_path().string();
+    if (dlgQr2->Execute()) edtReporte->SetText(dlgQr2->FileName);
 }
 
 void TfrmEtiquetas::rgrpEtiquetaClick(vcl::TObject*) {

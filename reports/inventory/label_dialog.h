@@ -11,6 +11,7 @@
 #include "platform/2_db/query.h"
 #include "platform/2_db/table.h"
 #include "platform/2_vcl/edits.h"
+#include "platform/2_vcl/file_dialog.h"
 #include "platform/2_vcl/lists.h"
 #include "reports/framework/criteria.h"
 #include "reports/framework/dialog.h"
@@ -43,11 +44,14 @@ public:
     velmor::TVlmEdit* edtLinea2;
     vcl::TRadioGroup* rgrpEtiqueta;
     vcl::TSpinEdit* spnEtiqueta;
-    vcl::TEdit* edtReporte;
+    // The layout's path; its F2 button opens dlgQr2 to choose another.
+    velmor::TVlmEdit* edtReporte;
+    vcl::TOpenDialog* dlgQr2;
     db::TTable tblLineas;
     TTablaTemporal* tblTemp;
 
     void rgrpEtiquetaClick(vcl::TObject* sender);
+    void edtReporteBoton1Click(vcl::TObject* sender);
     void Preliminar();
     void Imprime();
 

@@ -9,6 +9,7 @@
 #include "platform/1_text/money.h"
 #include "platform/1_text/format.h"
 #include "platform/2_vcl/application.h"
+#include "platform/2_vcl/dialogs.h"
 #include "platform/2_vcl/panels.h"
 #include "reports/framework/config.h"
 
@@ -21,6 +22,7 @@ constexpr const char* kHintProdFin = "Clave del producto final";
 constexpr const char* kGrupoFecha = "Fecha ";
 constexpr const char* kFecDesde = "&Desde";
 constexpr const char* kFecHasta = "&Hasta";
+constexpr const char* kAdvertencia = "Advertencia";
 constexpr const char* kCriterioNoNumero = "El criterio de existencias debe ser un número: ";
 constexpr const char* kOperadorNoValido = "Operador de comparación no válido: ";
 
@@ -141,7 +143,7 @@ void CriteriosProducto::Abre() {
     vcl::Screen->SetCursor(vcl::crDefault);
 }
 
-void CriteriosProducto::Activa() {
+void CriteriosProducto::Activa(bool conDireccion) {
     if (!dlg_.strTienda.empty() && tienda.Muestra(dlg_.strTienda)) {
         criterios.CambiaTienda(dlg_.strTienda);
         return;
@@ -149,7 +151,7 @@ void CriteriosProducto::Activa() {
     tienda.tiendas.First();
     if (tienda.tiendas.Eof()) return;
     tienda.Muestra(tienda.tiendas.FieldByName("Tienda").AsString());
-    dlg_.strDirTienda.clear();
+    if (!conDireccion) dlg_.strDirTienda.clear();
     dlg_.strTienda.clear();
 }
 
@@ -220,6 +222,17 @@ void CondicionExistencia::rdgpCriterioClick(vcl::TObject*) {
 
 std::string CondicionExistencia::Linea(std::string_view campo) const {
     return LineaExistencia(rdgpCriterio->ItemIndex(), cmbCriterio->Text(), edtCriterio->Text(), campo);
+}
+
+bool CondicionExistencia::Valida() const {
+    try {
+        Linea("Existencia");
+        return true;
+    } catch (const std::invalid_argument& e) {
+        vcl::MessageBox(e.what(), kAdvertencia, vcl::MB_OK | vcl::MB_ICONINFORMATION);
+        if (edtCriterio->CanFocus()) edtCriterio->SetFocus();
+        return false;
+    }
 }
 
 }  // namespace reportes

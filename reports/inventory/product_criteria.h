@@ -67,8 +67,9 @@ public:
     // two buttons), the lookups' tables, empty bounds and "?????" in the line edit.
     void Abre();
     // FormActivate: P1's store with its description and address, or the first store shown
-    // with strTienda left empty until the store lookup is left.
-    void Activa();
+    // with strTienda left empty until the store lookup is left (and, unless `conDireccion`,
+    // no address in the heading).
+    void Activa(bool conDireccion = false);
     // Preview or Print pressed: a dialog opened without a store reports on the one its lookup
     // shows, and lower bounds filled in by an earlier preview are the user's choice again.
     void AlPulsar();
@@ -101,6 +102,9 @@ public:
     void rdgpCriterioClick(vcl::TObject* sender);
     // The line the query gets for the chosen item (LineaExistencia) on `campo`.
     std::string Linea(std::string_view campo) const;
+    // Preview and Print with a criterion that is no number (an empty edit, "abc"): told under
+    // "Advertencia", the focus in the edit, false; the dialog and its criteria stay.
+    bool Valida() const;
     int Bottom() const { return bottom_; }
 
 private:

@@ -68,6 +68,8 @@ protected:
     void PrepararReporte() override;
     void AlAbrirDataset(report::Dataset& ds) override;
     void AlCargarReporte(report::Report& r) override;
+    // A cut that cannot be shown (a damaged layout or cut file) is told and the dialog stays.
+    bool AlFallarVistaPrevia(const std::exception& e) override;
 
 private:
     void FormCreate();
@@ -101,7 +103,6 @@ TfrmCorte::TfrmCorte(vcl::TComponent* owner)
     edtFecDesde = NuevaFecha(grpCajero, "edtFecDesde", "&Fecha", 12, 50, 136);
     ColocaBotones(196);
 
-    ayuda = AyudaSegunAcceso::PorAcceso;
     encabezadoTienda = true;
     camposDinero = {"lblSumMonto", "lblTotal", "monto", "vales", "lblVales", "lblFactor"};
     VarianteCuarenta(caja.cajas, "Corte40.QR2", Rollo(caja.cajas));
@@ -110,10 +111,13 @@ TfrmCorte::TfrmCorte(vcl::TComponent* owner)
     tienda.AlCambiar = [this](const std::string& codigo) { caja.MuestraTienda(codigo); };
     lkcmbCajero->OnExit = [this](vcl::TObject*) { lkcmbCajeroExit(); };
     // A day without its cut is told and the dialog stays open for another day.
-    for (auto* b : {btnPreview, btnImprimir})
-        b->OnClick = [this, base = b->OnClick](vcl::TObject* s) {
-            if (HayCorte()) base(s);
-        };
+    AntesDeReportar([this] { return HayCorte(); });
+}
+
+bool TfrmCorte::AlFallarVistaPrevia(const std::exception& e) {
+    RegistraError(e.what());
+    vcl::MessageBox(kSinCorte, kCaption, vcl::MB_OK);
+    return false;
 }
 
 void TfrmCorte::FormCreate() {

@@ -76,6 +76,7 @@ private:
 TfrmReConcen::TfrmReConcen(vcl::TComponent* owner)
     : TfrmReporte(owner, "TfrmReConcen", kCaption, kAyuda), tienda(*this, this, "&Tiendas", 12, 12, 260, 72) {
     lkcmbTiendas = tienda.combo;
+    abiertoTrasImprimir = true;  // the grid of another week or store next
     auto* grpFecha = vcl::NewControl<vcl::TGroupBox>(this, "grpFecha");
     grpFecha->SetCaption("&Fecha ");
     grpFecha->SetBounds(12, 44, 332, 84);

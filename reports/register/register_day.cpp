@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/1_text/format.h"
+#include "platform/2_vcl/dialogs.h"
 #include "reports/framework/config.h"
 #include "reports/framework/date_edit.h"
 
@@ -11,6 +12,7 @@ namespace reportes {
 namespace {
 
 constexpr const char* kFormatoFecha = "dd'/'mmmm'/'yyyy";
+constexpr const char* kAdvertencia = "Advertencia";
 // The slot lengths of the radio group, in its order.
 constexpr int kMinutos[] = {15, 30, 60, 120};
 constexpr const char* kPeriodos[] = {"15 minutos", "30 minutos", "1 hora", "2 horas"};
@@ -76,10 +78,18 @@ void TfrmDiaDeCaja::NuevaPeriodicidad(int top) {
 int TfrmDiaDeCaja::MinutosDeFranja() const { return kMinutos[std::clamp(rgrpResumen->ItemIndex(), 0, 3)]; }
 
 void TfrmDiaDeCaja::AntesDeReportar(std::function<bool()> preparado) {
-    for (auto* b : {btnPreview, btnImprimir})
-        b->OnClick = [preparado, base = b->OnClick](vcl::TObject* s) {
-            if (preparado()) base(s);
-        };
+    TfrmReporte::AntesDeReportar([this, preparado] { return LeeDia() && preparado(); });
+}
+
+bool TfrmDiaDeCaja::LeeDia() {
+    try {
+        // The date edit reads the day as the user's own date format shows it.
+        fecha_ = edtFecDesde->TextAsDate();
+        return true;
+    } catch (const text::ConvertError& e) {
+        vcl::MessageBox(e.what(), kAdvertencia, vcl::MB_OK | vcl::MB_ICONINFORMATION);
+        return false;
+    }
 }
 
 void TfrmDiaDeCaja::TomaEstacion(const std::string& codigoCaja, const std::string& dia) {

@@ -40,12 +40,15 @@ protected:
     static constexpr int kUnaHora = 2;
     // The slot length chosen, in minutes.
     int MinutosDeFranja() const;
-    // Preview and Print go ahead only when `preparado` answers true (the day's files found,
-    // the figures written); it tells the user why not.
+    // Preview and Print go ahead only when the day is a date (told under "Advertencia"
+    // otherwise) and `preparado` answers true (the day's files found, the figures written);
+    // it tells the user why not.
     void AntesDeReportar(std::function<bool()> preparado);
     // Run once the register lookup shows the store's registers (when shown, and on each store
     // chosen): what else the store decides (its stock).
     std::function<void(const std::string& tienda)> AlMostrarTienda;
+    // The day of the date edit into fecha_; a day that does not exist is told, false.
+    bool LeeDia();
     // Direct mode: the station's store and `codigoCaja`, and the day P2.
     void TomaEstacion(const std::string& codigoCaja, const std::string& dia);
     // lblNomCaja, lblFecha and lblFechaSel.

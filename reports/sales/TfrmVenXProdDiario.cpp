@@ -89,6 +89,10 @@ TfrmVentaXProDiario::TfrmVentaXProDiario(vcl::TComponent* owner)
       criterios_(*this) {
     TablaDelAlias(tblLineas, "tblLineas", "Lineas");
     TablaDelAlias(tblExiste, "tblExiste", "Exist");
+    abiertoTrasImprimir = true;  // another register or day next
+    temaFijoRazir = 55;
+    temaFijoTolmaa = 555;
+    ayudaDevuelveFoco = false;
     usuarios.lkcmbVendedor->SetHint("Seleccione el vendedor asignado a la nota");
     std::tie(edtProdIni, edtProdFin) =
         GrupoDosEdits(this, "grpProducto", "P&roducto ", 162, "edtProdIni", "Inicial", "edtProdFin", "Final");

@@ -183,7 +183,13 @@ void TfrmVentaXProd::AsignaArgumentos(const std::string& p1, const std::string& 
 void TfrmVentaXProd::FechasExit(vcl::TObject* sender) {
     criterios_.FechasExit(sender);
     if (SaliendoSinValidar(true)) return;
-    const auto desde = edtFecDesde->TextAsDate(), hasta = edtFecHasta->TextAsDate();
+    text::TDateTime desde = 0, hasta = 0;
+    try {
+        desde = edtFecDesde->TextAsDate();
+        hasta = edtFecHasta->TextAsDate();
+    } catch (const text::ConvertError&) {
+        return;  // told once, by the date check above
+    }
     if (desde > hasta) return;
     resumen.PermiteSegun(PermitidosVentas(desde, hasta));
 }

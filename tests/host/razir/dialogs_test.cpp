@@ -203,7 +203,8 @@ TEST_F(Dialogs, ADayThatDoesNotExistIsToldOnceAsAWarningAndTheDialogStaysOpen) {
 // The seller summary closed with "Error" and the date's reason; it tells its own message and
 // stays open.
 TEST_F(Dialogs, TheSellerSummaryThatCannotBeShownSaysSoAndStaysOpen) {
-    auto d = Play("RResXVendedor", "set edtFecDesde=31/02/2026\nclick btnPreview");
+    // Alt+P clicks Preview without leaving the date edit, whose own check would tell first.
+    auto d = Play("RResXVendedor", "set edtFecDesde=31/02/2026\npress Alt+P");
     ASSERT_FALSE(d->Messages().empty());
     EXPECT_EQ(d->Messages().back().request.text, "No es posible visualizar el reporte.");
     EXPECT_EQ(d->Messages().back().request.caption, "Error");
@@ -231,6 +232,7 @@ TEST_F(Dialogs, DialogsThatStayOpenAfterPrintingDo) {
 TEST_F(Dialogs, AStockCriterionThatIsNoNumberKeepsTheDialogAndItsCriteria) {
     for (const char* entry : {"RCatInventario", "RInvFisico"}) {
         SCOPED_TRACE(entry);
+        report::CloseAllPreviews();
         const int antes = sink_->shown;
         auto d = Play(entry, "pick rdgpCriterio #1\nset edtCriterio=\nclick btnPreview\nset edtCriterio=1\nclick btnPreview");
         ASSERT_EQ(d->Messages().size(), 1u);

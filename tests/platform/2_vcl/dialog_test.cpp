@@ -164,12 +164,16 @@ TEST(Dialog, KeyPreviewGivesTheFormTheKeyFirst) {
         bool preview;
         bool formZeroes;
         std::vector<std::string> seen;
+        bool formFocused = false;  // no control has the focus
     };
     const Case kCases[] = {
         {true, false, {"form", "edit"}},
         {true, true, {"form"}},
         {false, false, {"edit"}},
         {false, true, {"edit"}},
+        // A form that does not preview never got a key, even with the focus on itself.
+        {false, false, {"form"}, true},
+        {true, false, {"form"}, true},
     };
     for (const auto& c : kCases) {
         CriteriaDialog dlg;
@@ -182,8 +186,10 @@ TEST(Dialog, KeyPreviewGivesTheFormTheKeyFirst) {
         dlg.edtFecDesde->OnKeyDown = [&](TObject*, WORD&, TShiftState) { seen.push_back("edit"); };
         dlg.Show();
         dlg.edtFecDesde->SetFocus();
+        if (c.formFocused) dlg.SetActiveControl(nullptr);
         dlg.PressKey(VK_F5);
-        EXPECT_EQ(seen, c.seen) << "preview " << c.preview << ", zeroes " << c.formZeroes;
+        EXPECT_EQ(seen, c.seen) << "preview " << c.preview << ", zeroes " << c.formZeroes << ", form focused "
+                                << c.formFocused;
     }
 }
 

@@ -155,13 +155,13 @@ TEST_F(BarcodeLabels, CountsAndPricesEqualTheCatalogue) {
         {"whole range, one each, the public price without its taxes", true, "",
          "1", "c.PrecioP / " + kFactor, todos},
         {"only a final product, total stock, price 2 as kept", true,
-         "set edtProdFin=" + k + "\npick rgrpEtiqueta #0\npick cmbPrecios Precio 2\nset chkImpuestos=sí",
+         "focus edtProdFin\npress F2\npick lkcmbConsulta " + k + "\nclick btnAceptar\npick rgrpEtiqueta #0\npick cmbPrecios Precio 2\nset chkImpuestos=sí",
          existencia, "c.Precio2", hasta},
         {"a line pattern, half the stock, the minimum price with its taxes added", false,
          "set edtLinea2=01???\nfocus edtProdIni\npick rgrpEtiqueta #2\nset spnEtiqueta=50\npick cmbPrecios Precio mínimo\nset chkImpuestos=sí",
          "CASE WHEN c.Existencia * 50 / 100.0 >= 1 THEN CAST(c.Existencia * 50 / 100.0 AS INTEGER) ELSE 0 END",
          "c.PrecioMin * " + kFactor, "c.Linea LIKE '01%'"},
-        {"no price, two each", true, "set edtProdFin=" + k + "\nset spnEtiqueta=2\npick cmbPrecios Sin precio",
+        {"no price, two each", true, "focus edtProdFin\npress F2\npick lkcmbConsulta " + k + "\nclick btnAceptar\nset spnEtiqueta=2\npick cmbPrecios Sin precio",
          "2", "0", hasta},
     };
     for (const auto& c : kCases) {
@@ -200,7 +200,7 @@ TEST_F(BarcodeLabels, AReaderDecodesEverySymbolBackToItsKey) {
         sink_->texts.clear();
         for (const auto& e : fs::directory_iterator(dir_))
             if (e.path().extension() == ".pdf") fs::remove(e.path());
-        auto d = Play(RCodBar, "set edtProdFin=" + k + "\nset spnEtiqueta=2\npick cmbCodigo " + c.codigo + "\nclick btnPreview");
+        auto d = Play(RCodBar, "focus edtProdFin\npress F2\npick lkcmbConsulta " + k + "\nclick btnAceptar\nset spnEtiqueta=2\npick cmbCodigo " + c.codigo + "\nclick btnPreview");
         ASSERT_EQ(Previews().size(), 1u) << c.codigo << (d->Failures().empty() ? "" : d->Failures()[0]);
         std::vector<std::string> claves;
         std::vector<double> precios;

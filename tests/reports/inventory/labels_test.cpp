@@ -51,7 +51,7 @@ TEST_F(Labels, CountsAndPricesEqualTheCatalogue) {
     const Case kCases[] = {
         {"whole range, one label per whole unit of stock", "",
          "CASE WHEN Existencia >= 1 THEN CAST(Existencia AS INTEGER) ELSE 0 END", "1 = 1"},
-        {"only a final product, three copies each", "set edtProdFin=" + k + "\npick rgrpEtiqueta #1\nset spnEtiqueta=3",
+        {"only a final product, three copies each", "focus edtProdFin\npress F2\npick lkcmbConsulta " + k + "\nclick btnAceptar\npick rgrpEtiqueta #1\nset spnEtiqueta=3",
          "3", "Producto <= '" + k + "'"},
         {"a line pattern, half the stock", "set edtLinea2=01???\nfocus edtProdIni\npick rgrpEtiqueta #2\nset spnEtiqueta=50",
          "CASE WHEN Existencia * 50 / 100.0 >= 1 THEN CAST(Existencia * 50 / 100.0 AS INTEGER) ELSE 0 END",

@@ -3,6 +3,7 @@
 // roll, a day without files, and the cut of a generated chain against its notes file.
 #include <unistd.h>
 
+#include <fstream>
 #include <map>
 
 #include "host/razir/demo/generator.h"
@@ -177,6 +178,18 @@ TEST_F(Corte, ADayWithoutItsFilesIsToldAndTheDialogStaysOpen) {
         EXPECT_EQ(d->Messages()[0].request.text, "No es posible visualizar el reporte, o archivo de corte no existe.");
         EXPECT_TRUE(d->EndedWithFormOpen());
     }
+    EXPECT_TRUE(Previews().empty());
+}
+
+// A damaged Corte.QR2 closed the dialog with the parser's reason: the cut tells its own
+// message and stays open, like a day without its files.
+TEST_F(Corte, ADamagedLayoutIsToldAndTheDialogStaysOpen) {
+    Dia("01", {"01"});
+    std::ofstream(dir_ / "Reportes" / "Corte.QR2", std::ios::trunc) << "<report name=\"Corte\"><bands>";
+    auto d = Play(RCorte, "click btnPreview");
+    ASSERT_EQ(d->Messages().size(), 1u);
+    EXPECT_EQ(d->Messages()[0].request.text, "No es posible visualizar el reporte, o archivo de corte no existe.");
+    EXPECT_TRUE(d->EndedWithFormOpen());
     EXPECT_TRUE(Previews().empty());
 }
 

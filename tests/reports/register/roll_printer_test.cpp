@@ -135,6 +135,7 @@ TEST_F(Rollo, EachFortyColumnReportPrintsItsLinesOnTheRegistersTicketPrinter) {
     struct Caso {
         const char* nombre;
         void (*entrada)(const char*, const char*, bool);
+        bool abiertoTrasImprimir = false;
     } casos[] = {
         {"RCorte", RCorte},
         {"RResumenVentaHora", RResumenVentaHora},
@@ -142,7 +143,7 @@ TEST_F(Rollo, EachFortyColumnReportPrintsItsLinesOnTheRegistersTicketPrinter) {
         {"RVentasPorTPago", RVentasPorTPago},
         {"RCompFiscal", RCompFiscal},
         {"RComPorVendedor", RComPorVendedor},
-        {"RVenXProdDiario", RVenXProdDiario},
+        {"RVenXProdDiario", RVenXProdDiario, true},  // for another register or day
     };
     const std::string dia = text::FormatDateTime("dd/mm/yyyy", kDia);
     for (const auto& c : casos) {
@@ -158,7 +159,7 @@ TEST_F(Rollo, EachFortyColumnReportPrintsItsLinesOnTheRegistersTicketPrinter) {
         EXPECT_LE(Ancho(texto), 40u) << texto;
         EXPECT_GT(std::count(texto.begin(), texto.end(), '\n'), 8) << texto;
         EXPECT_EQ(bytes, Esperado(texto));
-        EXPECT_FALSE(d->EndedWithFormOpen()) << "Print closes the dialog";
+        EXPECT_EQ(d->EndedWithFormOpen(), c.abiertoTrasImprimir) << "whether Print closes the dialog";
         report::CloseAllPreviews();
     }
 }
