@@ -68,3 +68,19 @@ TEST_F(PhysicalCount, OrderedByStockAscending) {
 }
 
 }  // namespace
+
+namespace {
+
+// Opened without a store the count was of the first store, its name in the heading but not
+// its address.
+TEST_F(PhysicalCount, WithoutAStoreTheHeadingShowsTheFirstStoresNameAndAddress) {
+    const std::string nombre = First("SELECT Descripcio FROM Tiendas ORDER BY Tienda LIMIT 1");
+    const std::string direccion = First("SELECT Direccion FROM Tiendas ORDER BY Tienda LIMIT 1");
+    ASSERT_FALSE(direccion.empty());
+    Play(RInvFisico, "click btnPreview");
+    ASSERT_EQ(Previews().size(), 1u);
+    EXPECT_NE(Previews()[0].find(nombre), std::string::npos) << Previews()[0];
+    EXPECT_NE(Previews()[0].find(direccion.substr(0, 20)), std::string::npos) << Previews()[0];
+}
+
+}  // namespace

@@ -346,6 +346,42 @@ TEST_F(ReportDialogs, F2OnTheReprintsDateOpensTheDatePickAndTheChosenDayComesBac
     EXPECT_EQ(Dialog(), nullptr);
 }
 
+// The labels' layout path had no F2: it opens the open-file dialog as a window, which lists the
+// layouts of the folder shown and gives the chosen one back.
+TEST_F(ReportDialogs, F2OnTheLabelsLayoutPathOpensTheOpenFileDialog) {
+    Player p;
+    vcl::TForm* abrir = nullptr;
+    p.Add([&] {
+        QTest::mouseClick(W("edtReporte"), Qt::LeftButton);
+        QTest::keyClick(KeyTarget(), Qt::Key_F2);  // the dialog's own loop runs the next steps
+    });
+    p.Add([&] {
+        abrir = vcl::Screen->FindForm("frmAbrirArchivo");
+        ASSERT_NE(abrir, nullptr) << "F2 opened the open-file dialog";
+        ASSERT_NE(driver_.Window(*abrir), nullptr);
+        auto* archivo = dynamic_cast<vcl::TControl*>(abrir->FindComponent("cmbArchivo"));
+        auto* combo = qobject_cast<QComboBox*>(driver_.Widget(*archivo));
+        ASSERT_NE(combo, nullptr);
+        EXPECT_NE(combo->findText("RCodBar.QR2"), -1) << "the layouts of the folder";
+        EXPECT_TRUE(driver_.SavePicture(abrir, std::string(RAZIR_SCREENSHOTS) + "/REtiqueta-abrir.png"));
+        combo->showPopup();  // the user's choice from the list
+        combo->view()->setCurrentIndex(combo->model()->index(combo->findText("RCodBar.QR2"), 0));
+        QTest::keyClick(combo->view(), Qt::Key_Return);
+    });
+    p.Closing([&] {
+        auto* boton = dynamic_cast<vcl::TControl*>(abrir->FindComponent("btnAbrir"));
+        QTest::mouseClick(driver_.Widget(*boton), Qt::LeftButton);
+    });
+    p.Add([&] {
+        EXPECT_EQ(vcl::Screen->FindForm("frmAbrirArchivo"), nullptr);
+        EXPECT_EQ(qobject_cast<QLineEdit*>(W("edtReporte"))->text().toStdString(),
+                  (*dir_ / "Reportes" / "RCodBar.QR2").string());
+        QTest::mouseClick(W("btnCancelar"), Qt::LeftButton);
+    });
+    RunFromMenu("REtiqueta", p);
+    EXPECT_EQ(Dialog(), nullptr);
+}
+
 TEST_F(ReportDialogs, FileControlShowsTheDataFolderThroughItsDictionary) {
     const fs::path datos = *dir_ / "datos";
     fs::remove(datos / "VlmTablas.DB");
