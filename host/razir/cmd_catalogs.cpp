@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "host/razir/commands.h"
+#include "host/razir/installation_files.h"
 #include "host/razir/options.h"
 #include "host/velmor/session.h"
 #include "tablemaint/engine/catalog_io.h"
@@ -42,11 +43,10 @@ int RunCatalogs(const std::string& orden, const std::vector<std::string>& args) 
         std::cerr << "razir tables " << orden << ": " << e.what() << "\n" << kUso;
         return kExitUsage;
     }
-    auto inst = velmor::Installation::Load(velmor::FindInstallationFolder());
+    // With --datos the installation gives only its regional settings, when there is one.
+    velmor::Installation inst = datos.empty() ? RequiredInstallation()
+                                              : velmor::Installation::Load(velmor::FindInstallationFolder());
     if (datos.empty()) {
-        if (!inst.ConfigFound)
-            throw std::runtime_error("No hay razir.ini en " + inst.Folder +
-                                     "; indique la instalación con RAZIR_HOME o los datos con --datos");
         velmor::OpenSession(inst);
         datos = "RazirWin10";
     }

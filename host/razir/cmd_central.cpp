@@ -17,8 +17,11 @@
 #include <vector>
 
 #include "host/razir/commands.h"
+#include "host/razir/installation_files.h"
 #include "host/velmor/installation.h"
+#include "platform/1_text/datetime.h"
 #include "platform/1_text/fold.h"
+#include "platform/1_text/format.h"
 #include "platform/2_db/central.h"
 #include "platform/2_db/error.h"
 #include "platform/2_db/session.h"
@@ -95,7 +98,7 @@ Definitions FromDictionary(const tablemaint::Diccionario& d) {
 
 std::string Database(const Options& o) {
     if (!o.base.empty()) return db::IsConnectionString(o.base) ? o.base : "postgresql:" + o.base;
-    auto inst = velmor::Installation::Load(velmor::FindInstallationFolder());
+    const velmor::Installation inst = RequiredInstallation();
     const std::string alias = inst.DataFolder("RazirWin10");
     if (!db::IsConnectionString(alias))
         throw std::runtime_error("El alias RazirWin10 de " + inst.ConfigFile +
@@ -105,7 +108,9 @@ std::string Database(const Options& o) {
 
 int Crear(const Options& o) {
     const Definitions defs = FromDictionary(Dictionary(o.dictionary));
-    db::TCentralDatabase central(Database(o));
+    const std::string database = Database(o);
+    if (db::TCentralDatabase::CreateIfMissing(database)) std::cout << "Base de datos creada\n";
+    db::TCentralDatabase central(database);
     int created = 0, kept = 0;
     for (const auto& def : defs.permanent) {
         (central.EnsureTable(def, CentralKey(def.name)) ? created : kept)++;
@@ -189,6 +194,23 @@ int Estado(const Options& o) {
         return kExitFailed;
     }
     std::cout << "Días cargados: " << central.DaysLoaded() << "\n";
+    const auto status = central.LoadStatus();
+    if (status.empty()) return kExitDone;
+    // Dates as the installation writes them, when there is one.
+    const text::FormatSettings fs = velmor::Installation::Load(velmor::FindInstallationFolder()).Regional;
+    auto day = [&](const std::string& iso) {
+        const auto d = text::FromIso(iso);
+        return d ? text::DateToStr(*d, fs) : iso;
+    };
+    std::cout << "Tienda  Clave  Días  Primer día   Último día   Registros   Última carga\n";
+    for (const auto& k : status) {
+        char line[160];
+        const auto at = text::FromIso(k.loadedAt);
+        std::snprintf(line, sizeof line, "%-7s %-6s %4ld  %-12s %-12s %9lld   %s\n", k.store.c_str(), k.key.c_str(), k.days,
+                      day(k.first).c_str(), day(k.last).c_str(), k.rows,
+                      at ? text::DateTimeToStr(*at, fs).c_str() : k.loadedAt.c_str());
+        std::cout << line;
+    }
     return kExitDone;
 }
 

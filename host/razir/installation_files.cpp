@@ -2,6 +2,7 @@
 #include "host/razir/installation_files.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <iostream>
 
 #include "platform/1_text/fold.h"
@@ -52,6 +53,21 @@ void RemoveTables(const fs::path& folder) {
         if (text::SameText(e.path().extension().string(), ".DB")) old.push_back(e.path());
     }
     for (const auto& p : old) fs::remove(p);
+}
+
+velmor::Installation RequiredInstallation() {
+    const std::string folder = velmor::FindInstallationFolder();
+    const bool fromHome = std::getenv("RAZIR_HOME") && *std::getenv("RAZIR_HOME");
+    const std::string where = fromHome ? " (RAZIR_HOME)" : " (la carpeta del programa; RAZIR_HOME no está definida)";
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec))
+        throw std::runtime_error("No existe la carpeta de la instalación " + folder + where +
+                                 "; cree una instalación con «razir instalar» o «razir demo»");
+    velmor::Installation inst = velmor::Installation::Load(folder);
+    if (!inst.ConfigFound)
+        throw std::runtime_error("No hay razir.ini en " + folder + where +
+                                 "; indique la instalación con RAZIR_HOME o cree una con «razir instalar» o «razir demo»");
+    return inst;
 }
 
 bool InstallShipped(const fs::path& dir, const char* command) {

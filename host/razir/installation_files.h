@@ -8,7 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "host/velmor/installation.h"
+
 namespace razir {
+
+// The installation the commands work on (RAZIR_HOME, or beside the program), which must hold
+// its razir.ini; otherwise a std::runtime_error that names the folder, says whether it exists
+// and how to make one.
+velmor::Installation RequiredInstallation();
 
 // What in `dir` belongs to an installation: its razir.ini, its Reportes/ and Formatos/,
 // tables in it or in its "datos" ("tablas", "datos/ con tablas"). Empty for a new folder.

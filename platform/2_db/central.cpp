@@ -116,6 +116,12 @@ TCentralDatabase::TCentralDatabase(const std::string& database) {
 
 TCentralDatabase::~TCentralDatabase() = default;
 
+bool TCentralDatabase::CreateIfMissing(const std::string& database) {
+    std::string info = DatabaseConnection(database);
+    if (info.empty()) info = database;
+    return detail::PgCreateDatabaseIfMissing(info);
+}
+
 void TCentralDatabase::Exec(const std::string& sql) { link_->Exec(sql); }
 
 bool TCentralDatabase::HasTable(const std::string& name) { return detail::PgExists(*link_, name); }
@@ -272,6 +278,30 @@ long TCentralDatabase::DaysLoaded() {
     if (!detail::PgExists(*link_, "razir_dias")) return 0;
     const auto r = link_->Query("SELECT COUNT(DISTINCT (clave, dia)) FROM razir_dias");
     return r.empty() ? 0 : static_cast<long>(r[0][0].ToInteger());
+}
+
+std::vector<TCentralDatabase::KeyStatus> TCentralDatabase::LoadStatus() {
+    std::vector<KeyStatus> out;
+    if (!detail::PgExists(*link_, "razir_dias")) return out;
+    // A register's store from Cajas; a key that is no register is a store's own files.
+    const std::string store = detail::PgExists(*link_, "cajas")
+                                  ? "COALESCE((SELECT MIN(c.tienda) FROM cajas c WHERE c.caja = d.clave), d.clave)"
+                                  : "d.clave";
+    for (const auto& r : link_->Query("SELECT d.clave, " + store + ", COUNT(DISTINCT d.dia), CAST(MIN(d.dia) AS TEXT), "
+                                      "CAST(MAX(d.dia) AS TEXT), SUM(d.filas), "
+                                      "TO_CHAR(MAX(d.cargado), 'YYYY-MM-DD HH24:MI:SS') FROM razir_dias d "
+                                      "GROUP BY d.clave ORDER BY 2, 1")) {
+        KeyStatus k;
+        k.key = r[0].ToString();
+        k.store = r[1].ToString();
+        k.days = static_cast<long>(r[2].ToInteger());
+        k.first = r[3].ToString();
+        k.last = r[4].ToString();
+        k.rows = r[5].ToInteger();
+        k.loadedAt = r[6].ToString();
+        out.push_back(std::move(k));
+    }
+    return out;
 }
 
 }  // namespace db

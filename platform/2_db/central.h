@@ -31,6 +31,9 @@ public:
     // ("postgresql:host=/srv/pg dbname=central", "postgresql://..."); raises EDatabaseError
     // with the server's reason when it cannot connect.
     explicit TCentralDatabase(const std::string& database);
+    // Creates the database `database` names when its server lacks it (the role needs the right
+    // to create databases); true when created. Raises EDatabaseError with the server's reason.
+    static bool CreateIfMissing(const std::string& database);
     ~TCentralDatabase();
     TCentralDatabase(const TCentralDatabase&) = delete;
     TCentralDatabase& operator=(const TCentralDatabase&) = delete;
@@ -62,6 +65,15 @@ public:
     long LoadDay(const std::string& key, const std::string& isoDay, const std::vector<DayFile>& files);
     // Days recorded as loaded.
     long DaysLoaded();
+    // What is loaded for each key of the per-day files (a register, or a store whose files are
+    // kept per store): its store where the Cajas table says, its days, the first and last
+    // (ISO), its rows and the time of its last load ("AAAA-MM-DD hh:mm:ss").
+    struct KeyStatus {
+        std::string key, store, first, last, loadedAt;
+        long days = 0;
+        long long rows = 0;
+    };
+    std::vector<KeyStatus> LoadStatus();
 
     // Runs SQL that returns nothing (for tools and tests).
     void Exec(const std::string& sql);

@@ -196,6 +196,55 @@ PgLink::PgLink(const std::string& conninfo, std::string name) : name_(std::move(
     Exec("SET DateStyle = ISO, YMD; SET client_min_messages = warning; SET IntervalStyle = iso_8601");
 }
 
+bool PgCreateDatabaseIfMissing(const std::string& conninfo) {
+    char* err = nullptr;
+    PQconninfoOption* opts = PQconninfoParse(conninfo.c_str(), &err);
+    if (!opts) {
+        const std::string why = err ? Trimmed(err) : "sin memoria";
+        PQfreemem(err);
+        throw EDatabaseError("La conexión \"" + conninfo + "\" no es válida: " + why, ErrorKind::NotFound);
+    }
+    std::vector<const char*> keys, values;
+    std::string name;
+    for (PQconninfoOption* o = opts; o->keyword; ++o) {
+        if (std::string_view(o->keyword) == "dbname") {
+            if (o->val) name = o->val;
+            continue;
+        }
+        if (o->val && *o->val) keys.push_back(o->keyword), values.push_back(o->val);
+    }
+    keys.push_back("dbname"), values.push_back("postgres");
+    keys.push_back(nullptr), values.push_back(nullptr);
+    PGconn* c = PQconnectdbParams(keys.data(), values.data(), 0);
+    PQconninfoFree(opts);
+    if (name.empty()) {  // libpq's default: the user's name
+        const char* user = PQuser(c);
+        name = user ? user : "";
+    }
+    if (PQstatus(c) != CONNECTION_OK) {
+        const std::string why = Trimmed(PQerrorMessage(c));
+        PQfinish(c);
+        throw EDatabaseError("No se puede conectar con el servidor PostgreSQL para crear la base de datos " + name +
+                                 ": " + why,
+                             ErrorKind::NotFound);
+    }
+    const char* param[] = {name.c_str()};
+    PGresult* r = PQexecParams(c, "SELECT 1 FROM pg_database WHERE datname = $1", 1, nullptr, param, nullptr, nullptr, 0);
+    const bool exists = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0;
+    PQclear(r);
+    if (exists) {
+        PQfinish(c);
+        return false;
+    }
+    r = PQexec(c, ("CREATE DATABASE " + QuoteIdent(name) + " ENCODING 'UTF8' TEMPLATE template0").c_str());
+    const bool ok = PQresultStatus(r) == PGRES_COMMAND_OK;
+    const std::string why = ok ? "" : Trimmed(PQresultErrorMessage(r));
+    PQclear(r);
+    PQfinish(c);
+    if (!ok) throw EDatabaseError("No se pudo crear la base de datos " + name + ": " + why, ErrorKind::NotFound);
+    return true;
+}
+
 PgLink::~PgLink() {
     if (conn_) PQfinish(conn_);
 }

@@ -24,6 +24,11 @@ struct pg_conn;
 
 namespace db::detail {
 
+// Creates the database a libpq connection string names when the server lacks it, connecting
+// for that with the same parameters to its maintenance database "postgres"; true when it was
+// created. Raises EDatabaseError with the server's reason.
+bool PgCreateDatabaseIfMissing(const std::string& conninfo);
+
 class PgLink final : public Link {
 public:
     // Connects with a libpq connection string; raises EDatabaseError with the server's reason.

@@ -127,6 +127,11 @@ TEST_F(CentralLoad, EveryDayFileArrivesWithItsFigures) {
     const auto files = DayFiles();
     ASSERT_EQ(files.size(), 2u * 4u * 4u);
     EXPECT_NE(load.out.find("Días cargados: 8 "), std::string::npos) << load.out;
+    // What is loaded, per store and register: days, first and last, rows.
+    const Outcome estado = Central("estado");
+    EXPECT_EQ(estado.exit, 0);
+    for (const char* store : {"01      01        4  01/01/2026   04/01/2026", "02      02        4  01/01/2026   04/01/2026"})
+        EXPECT_NE(estado.out.find(store), std::string::npos) << estado.out;
     for (const auto& f : files) EXPECT_EQ(Figures("RazirCentral", f), Figures("RazirArchivos", f)) << f;
     for (const char* t : {"Tiendas", "Cajas", "Usuarios", "CatInven", "MovProd", "Ingresos", "Exist"}) {
         db::TQuery a, b;
@@ -241,6 +246,23 @@ TEST_F(CentralLoad, ReportsGiveTheSameTextOnTheFilesAndOnTheCentralDatabase) {
         EXPECT_FALSE(text[0].empty()) << entry;
         EXPECT_EQ(text[1], text[0]) << entry;
     }
+}
+
+// broke: a database the server lacked stopped «central crear» with the server's refusal; the
+// administrator's first step had to be done with psql.
+TEST(CentralCreate, ADatabaseTheServerLacksIsCreated) {
+    const std::string name = "razir_nueva_" + std::to_string(::getpid());
+    const std::string server = dbtest::PgServer();
+    const std::string conninfo = std::regex_replace(server, std::regex("dbname=\\S+"), "dbname=" + name);
+    ASSERT_NE(conninfo, server);
+    const Outcome first = Shell(kRazir + " central crear --base " + Quoted(conninfo) + " 2>&1");
+    EXPECT_EQ(first.exit, 0) << first.out;
+    EXPECT_NE(first.out.find("Base de datos creada"), std::string::npos) << first.out;
+    const Outcome again = Shell(kRazir + " central crear --base " + Quoted(conninfo) + " 2>&1");
+    EXPECT_EQ(again.exit, 0) << again.out;
+    EXPECT_EQ(again.out.find("Base de datos creada"), std::string::npos) << again.out;
+    db::TCentralDatabase admin(server);
+    admin.Exec("DROP DATABASE IF EXISTS " + name);
 }
 
 // A table of many rows is copied in batches: the load's memory stays far below what the rows

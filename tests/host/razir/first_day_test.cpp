@@ -118,4 +118,17 @@ TEST_F(FirstDay, InstallRefusesBadUsageAndNeverWritesOverAnInstallation) {
     EXPECT_NE(tests::FileContents(home / "razir.ini").find("FechaTrabajo=\n"), std::string::npos) << "the working day is today";
 }
 
+// broke: with RAZIR_HOME pointing nowhere, «central estado» said "El alias RazirWin10 de
+// .../noexiste/razir.ini es una carpeta".
+TEST_F(FirstDay, WithoutAnInstallationTheCommandsNameTheFolderThatIsMissing) {
+    const fs::path nowhere = dir_ / "noexiste";
+    for (const char* command : {"central estado", "tables importar Tiendas tiendas.csv", "tables exportar Tiendas t.csv"}) {
+        const std::string out = dir_ / "salida.txt";
+        EXPECT_EQ(Exit("(" + At(nowhere) + command + " 2> " + out + ")"), 1) << command;
+        const std::string said = tests::FileContents(out);
+        EXPECT_NE(said.find("No existe la carpeta de la instalación " + nowhere.string() + "/ (RAZIR_HOME)"), std::string::npos)
+            << command << ": " << said;
+    }
+}
+
 }  // namespace
