@@ -37,6 +37,7 @@ constexpr const char* kUso =
     "     razir tables reindex CARPETA TABLA [ÍNDICE]\n"
     "     razir tables settings [ENTRADA [VALOR]]\n"
     "     razir tables importar|exportar TABLA ARCHIVO (razir tables importar --help)\n"
+    "CARPETA es la carpeta de datos (datos/ en una instalación; create la crea si no existe).\n"
     "El diccionario de datos son las tablas VlmTablas.DB y VlmCampos.DB de la carpeta de datos\n"
     "(o de la carpeta dada con --diccionario); create las escribe con el diccionario incluido\n"
     "cuando no existen.\n";
@@ -123,6 +124,14 @@ int Create(std::vector<std::string> args) {
     }
     if (data.empty()) return std::cerr << kUso, kExitUsage;
     if (dic.empty()) dic = data;
+    if (tablemaint::CarpetaDeDatosValida(data) && !IsFolder(data)) {
+        std::error_code ec;
+        std::filesystem::create_directories(data, ec);
+        if (ec) {
+            std::cerr << "razir tables: no se pudo crear la carpeta de datos \"" << data << "\": " << ec.message() << "\n";
+            return kExitFailed;
+        }
+    }
     if (!DataFolder(data)) return kExitFailed;
     const std::string tablas = Slash(dic) + kTablasDic, campos = Slash(dic) + kCamposDic;
     if (!db::TableFileExists(dic, kTablasDic) || !db::TableFileExists(dic, kCamposDic)) {

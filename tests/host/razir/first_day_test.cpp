@@ -118,6 +118,14 @@ TEST_F(FirstDay, InstallRefusesBadUsageAndNeverWritesOverAnInstallation) {
     EXPECT_NE(tests::FileContents(home / "razir.ini").find("FechaTrabajo=\n"), std::string::npos) << "the working day is today";
 }
 
+// broke: «tables create» refused a data folder that did not exist yet.
+TEST_F(FirstDay, TablesCreateMakesTheDataFolderItIsGiven) {
+    const fs::path datos = dir_ / "nueva" / "datos";
+    ASSERT_EQ(Exit(kRazir + " tables create " + datos.string()), 0);
+    EXPECT_TRUE(fs::exists(datos / "VlmTablas.DB"));
+    EXPECT_EQ(Exit(kRazir + " tables create " + datos.string()), 1) << "existing tables are never started again unasked";
+}
+
 // broke: with RAZIR_HOME pointing nowhere, «central estado» said "El alias RazirWin10 de
 // .../noexiste/razir.ini es una carpeta".
 TEST_F(FirstDay, WithoutAnInstallationTheCommandsNameTheFolderThatIsMissing) {
