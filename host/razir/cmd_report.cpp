@@ -1,17 +1,21 @@
 // `razir report ENTRY [P1 [P2 [direct]]] [steps] [--out F | --print D]`: runs one report of
 // libReportes.so on the installation, with the criteria given as steps the script driver
 // plays on the report's own dialog, exactly as a user at the dialog would.
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "host/razir/commands.h"
+#include "host/razir/dialog_inspect.h"
+#include "host/razir/gui/report_menu.h"
 #include "host/razir/options.h"
 #include "host/razir/report_runner.h"
 #include "host/velmor/installation.h"
 #include "host/velmor/session.h"
 #include "platform/4_adapters/report/preview.h"
 #include "platform/4_adapters/report/printer_dialog.h"
+#include "platform/1_text/fold.h"
 #include "platform/1_text/trim.h"
 #include "platform/2_vcl/application.h"
 
@@ -31,6 +35,9 @@ const char kUso[] =
     "               de cada página); sin --click btnPreview, se pulsa al final; en modo\n"
     "               directo, lo que se imprimiría\n"
     "  --print      imprime en DESTINO (una impresora del sistema, o file:/ruta.pdf)\n"
+    "  --controles  lista los controles del diálogo (nombre, clase, título, estado, opciones,\n"
+    "               valor) y lo cierra: los nombres que usan los pasos\n"
+    "  --list       los reportes con su título, agrupados como en los menús\n"
     "  --progreso   las páginas que lleva el reporte, en la salida de errores (se muestran\n"
     "               siempre que esa salida es una terminal)\n";
 
@@ -42,12 +49,37 @@ std::string ReadFile(const std::string& path) {
     return s.str();
 }
 
+bool IsStepOption(const std::string& option) {
+    for (const char* step : {"--set", "--pick", "--focus", "--type", "--press", "--click", "--answer", "--drop", "--closeup"})
+        if (option == step) return true;
+    return false;
+}
+
+// Every entry under its menu, with the caption the menu shows.
+void PrintList() {
+    const std::vector<std::string> available = ReportEntries();
+    auto plain = [](std::string caption) {
+        caption.erase(std::remove(caption.begin(), caption.end(), '&'), caption.end());
+        while (caption.size() > 3 && caption.ends_with("...")) caption.resize(caption.size() - 3);
+        return caption;
+    };
+    for (const auto& group : gui::ReportGroups()) {
+        std::cout << plain(group.caption) << "\n";
+        for (const auto& e : group.entries)
+            if (std::find(available.begin(), available.end(), e.exportName) != available.end()) {
+                std::string name = e.exportName;
+                name.resize(std::max<size_t>(name.size() + 2, 20), ' ');
+                std::cout << "  " << name << plain(e.caption) << "\n";
+            }
+    }
+}
+
 }  // namespace
 
 int RunReportCommand(const std::vector<std::string>& args) {
     ReportRun run;
     std::vector<std::string> positional;
-    bool list = false, progreso = false;
+    bool list = false, progreso = false, controles = false;
     try {
         for (size_t i = 0; i < args.size(); ++i) {
             const std::string& a = args[i];
@@ -56,6 +88,7 @@ int RunReportCommand(const std::vector<std::string>& args) {
                 std::cout << kUso;
                 return kExitDone;
             } else if (a == "--list") list = true;
+            else if (a == "--controles") controles = true;
             else if (a == "--out") run.out = value();
             else if (a == "--print") {
                 run.printTo = value();
@@ -67,7 +100,10 @@ int RunReportCommand(const std::vector<std::string>& args) {
             else if (a == "--progreso") progreso = true;
             else if (a == "--script") {
                 for (auto& s : vcl::ParseScript(ReadFile(value()))) run.steps.push_back(std::move(s));
-            } else if (a.rfind("--", 0) == 0) run.steps.push_back(vcl::ParseOption(a, value()));
+            } else if (a.rfind("--", 0) == 0) {
+                if (!IsStepOption(a)) throw std::invalid_argument("Opción desconocida: \"" + a + "\"");
+                run.steps.push_back(vcl::ParseOption(a, value()));
+            }
             else positional.push_back(a);
         }
         if (!list && positional.empty()) throw std::invalid_argument("Falta el nombre del reporte");
@@ -87,9 +123,22 @@ int RunReportCommand(const std::vector<std::string>& args) {
     }
 
     if (list) {
-        for (const auto& name : ReportEntries()) std::cout << name << "\n";
+        PrintList();
         return kExitDone;
     }
+    // Entry names as the menus and the library spell them, whatever case was typed.
+    const std::vector<std::string> entries = ReportEntries();
+    std::string entry;
+    for (const auto& e : entries)
+        if (text::SameText(e, positional[0])) entry = e;
+    if (entry.empty()) {
+        std::cerr << "razir report: no existe el reporte \"" << positional[0] << "\"";
+        const auto near = NombresParecidos(positional[0], entries);
+        for (size_t k = 0; k < near.size(); ++k) std::cerr << (k ? ", " : "; ¿quiso decir ") << near[k];
+        std::cerr << (near.empty() ? "" : "?") << " (razir report --list los muestra)\n";
+        return kExitUsage;
+    }
+    positional[0] = entry;
 
     auto inst = velmor::Installation::Load(velmor::FindInstallationFolder());
     if (!inst.ConfigFound)
@@ -103,6 +152,18 @@ int RunReportCommand(const std::vector<std::string>& args) {
     run.entry = positional[0];
     run.p1 = positional.size() > 1 ? positional[1] : inst.Config.TiendaActual;
     run.p2 = positional.size() > 2 ? positional[2] : inst.Config.GetDescripcionTienda();
+    if (controles) {
+        const DialogDescription d = DescribeDialog(run.entry, run.p1, run.p2);
+        vcl::Application->SetMainForm(nullptr);
+        for (const auto& m : d.messages)
+            std::cerr << "Mensaje «" << m.request.caption << "»: " << m.request.text << "\n";
+        if (!d.shown) {
+            std::cerr << "razir report: " << run.entry << " no mostró su diálogo\n";
+            return kExitFailed;
+        }
+        std::cout << DialogText(d);
+        return kExitDone;
+    }
     ReportOutcome outcome;
     {
         Progreso linea(progreso);

@@ -3,9 +3,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <iostream>
 #include <stdexcept>
+
+#include "platform/1_text/fold.h"
 
 namespace razir {
 
@@ -39,6 +42,40 @@ void Progreso::Linea(const std::string& texto) {
 void Progreso::Fin() {
     if (terminal_ && escrito_) std::cerr << "\r\x1b[K" << std::flush;
     escrito_ = false;
+}
+
+namespace {
+
+// Edit distance between folded names: insertions, deletions, changes and swaps of neighbours.
+size_t Distance(const std::string& a, const std::string& b) {
+    std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+    for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+    for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+    for (size_t i = 1; i <= a.size(); ++i)
+        for (size_t j = 1; j <= b.size(); ++j) {
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] != b[j - 1])});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    return d[a.size()][b.size()];
+}
+
+}  // namespace
+
+std::vector<std::string> NombresParecidos(const std::string& name, const std::vector<std::string>& candidates, size_t max) {
+    const std::string folded = text::FoldCase(name);
+    std::vector<std::pair<size_t, std::string>> near;
+    for (const auto& c : candidates) {
+        const std::string fc = text::FoldCase(c);
+        size_t d = Distance(folded, fc);
+        // A name that holds what was typed ("corte" in "rcorte") is as near as one change.
+        if (folded.size() >= 3 && fc.find(folded) != std::string::npos) d = std::min<size_t>(d, 1);
+        if (d <= std::max<size_t>(2, folded.size() / 3)) near.emplace_back(d, c);
+    }
+    std::stable_sort(near.begin(), near.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::vector<std::string> out;
+    for (const auto& [d, c] : near)
+        if (out.size() < max) out.push_back(c);
+    return out;
 }
 
 }  // namespace razir

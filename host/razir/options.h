@@ -16,6 +16,11 @@ const std::string& ValorDeOpcion(const std::vector<std::string>& args, size_t& i
 // A whole number from `minimo` to `maximo`, digits only (an optional leading "-").
 int OpcionEntera(const std::string& opcion, const std::string& valor, int minimo, int maximo);
 
+// The names of `candidates` nearest to `name` (ignoring case), best first, at most
+// `max`: what a typo is told to have meant. Empty when none is near enough.
+std::vector<std::string> NombresParecidos(const std::string& name, const std::vector<std::string>& candidates,
+                                          size_t max = 3);
+
 // A progress line on standard error, for work that runs longer than a moment: shown when
 // standard error is a terminal (the line rewritten in place) or when the user asked with
 // --progreso (a line each time, at most twice a second), and never otherwise, so output that

@@ -91,8 +91,7 @@ bool WritesExtension(const std::string& path) {
 }
 
 ReportOutcome RunReport(const ReportRun& run) {
-    void* symbol = Library().Find(run.entry);
-    if (!symbol) throw std::runtime_error("No existe el reporte \"" + run.entry + "\" en libReportes.so");
+    if (!Library().Find(run.entry)) throw std::runtime_error("No existe el reporte \"" + run.entry + "\" en libReportes.so");
 
     ReportOutcome outcome;
     std::vector<vcl::Step> steps = run.steps;
@@ -124,10 +123,7 @@ ReportOutcome RunReport(const ReportRun& run) {
     vcl::ScriptDriver driver(std::move(steps));
     {
         vcl::DriverScope scope(driver);
-        if (KindOf(run.entry) == gui::EntryKind::NoArgs)
-            reinterpret_cast<gui::NoArgsEntryPoint>(symbol)();
-        else
-            reinterpret_cast<gui::StoreEntryPoint>(symbol)(run.p1.c_str(), run.p2.c_str(), run.direct);
+        CallEntry(run.entry, run.p1, run.p2, run.direct);
     }
     report::CloseAllPreviews();
     report::SetPrintCapture(false);
@@ -137,6 +133,15 @@ ReportOutcome RunReport(const ReportRun& run) {
     outcome.failures = driver.Failures();
     outcome.dialogLeftOpen = driver.EndedWithFormOpen();
     return outcome;
+}
+
+void CallEntry(const std::string& entry, const std::string& p1, const std::string& p2, bool direct) {
+    void* symbol = Library().Find(entry);
+    if (!symbol) throw std::runtime_error("No existe el reporte \"" + entry + "\" en libReportes.so");
+    if (KindOf(entry) == gui::EntryKind::NoArgs)
+        reinterpret_cast<gui::NoArgsEntryPoint>(symbol)();
+    else
+        reinterpret_cast<gui::StoreEntryPoint>(symbol)(p1.c_str(), p2.c_str(), direct);
 }
 
 std::vector<std::string> ReportEntries() {

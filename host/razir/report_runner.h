@@ -37,6 +37,10 @@ bool WritesExtension(const std::string& path);
 // Throws std::runtime_error when the library or the entry point cannot be found.
 ReportOutcome RunReport(const ReportRun& run);
 
+// Calls the entry point as the host's menu does (store arguments or none), with whatever
+// driver is current. Throws std::runtime_error when it cannot be found.
+void CallEntry(const std::string& entry, const std::string& p1, const std::string& p2, bool direct);
+
 // The exported entry points the library has, in the order the host's menu lists them.
 std::vector<std::string> ReportEntries();
 // False for a report that has no preview (it prints at once), which the demo leaves out.
