@@ -108,7 +108,7 @@ TEST_F(ReportCommand, FailuresAreReportedByTheExitCode) {
     struct Case { std::string args; int code; const char* why; };
     const Case kCases[] = {
         {"", 2, "no report named"},
-        {"RNoExiste --out nunca.pdf", 1, "an entry point the library lacks"},
+        {"RNoExiste --out nunca.pdf", 2, "a report the library lacks is bad usage"},
         {"RTiendas --set lkcmbNoHay=1 --out nunca.pdf", 1, "a control the dialog lacks"},
         {"RTiendas --print ImpresoraQueNoExiste", 1, "a printer that is not there prints nothing"},
         {"RTiendas --bogus x", 2, "an unknown step is bad usage"},
