@@ -24,6 +24,8 @@ int RunDemo(const std::vector<std::string>& args);
 int RunInstalar(const std::vector<std::string>& args);
 // razir central crear|cargar|estado: a chain's central database on PostgreSQL (cmd_central.cpp).
 int RunCentral(const std::vector<std::string>& args);
+// razir ayuda [REPORTE]: a dialog's help page as text (cmd_ayuda.cpp).
+int RunAyuda(const std::vector<std::string>& args);
 // razir gui: the desktop program's main window with the report menus (cmd_gui.cpp).
 int RunGui(const std::vector<std::string>& args);
 // The symbol of the desktop module (librazir_desktop.so beside the program), loaded on first

@@ -72,12 +72,11 @@ velmor::Installation RequiredInstallation() {
 
 bool InstallShipped(const fs::path& dir, const char* command) {
     bool all = true;
-    for (const char* folder : {"Reportes", "Formatos"}) {
+    for (const char* folder : {"Reportes", "Formatos", "ayuda"}) {
         const fs::path from = fs::path(shell::ProgramFolder()) / folder;
         fs::create_directories(dir / folder);
         std::error_code ec;
-        for (const auto& e : fs::directory_iterator(from, ec))
-            fs::copy_file(e.path(), dir / folder / e.path().filename(), fs::copy_options::overwrite_existing);
+        fs::copy(from, dir / folder, fs::copy_options::recursive | fs::copy_options::overwrite_existing, ec);
         if (ec) {
             std::cerr << command << ": no se encontró " << from.string() << "\n";
             all = false;

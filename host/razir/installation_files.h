@@ -27,7 +27,7 @@ std::string JoinParts(const std::vector<std::string>& parts);
 // Removes the table files (*.DB, any case) of a folder.
 void RemoveTables(const std::filesystem::path& folder);
 
-// Copies the shipped Reportes/ and Formatos/ from beside the program into dir; false, with the
+// Copies the shipped Reportes/, Formatos/ and the help pages ayuda/ from beside the program into dir; false, with the
 // folder named on standard error after "command: ", when one is missing beside the program.
 bool InstallShipped(const std::filesystem::path& dir, const char* command);
 

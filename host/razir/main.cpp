@@ -35,6 +35,7 @@ constexpr Command kCommands[] = {
     {"instalar", "escribe una instalación nueva y vacía para los datos de la cadena (razir instalar --help)", RunInstalar},
     {"demo", "escribe una instalación de demostración (razir demo --help)", RunDemo},
     {"central", "crea la base de datos central de la cadena y carga en ella las tiendas (razir central --help)", RunCentral},
+    {"ayuda", "muestra como texto la página de ayuda de un reporte (razir ayuda --help)", RunAyuda},
     {"gui", "abre la ventana principal con los reportes (razir gui --help)", RunGui},
 };
 

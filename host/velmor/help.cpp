@@ -9,6 +9,7 @@
 #include "platform/2_shell/browser.h"
 #include "platform/2_shell/folders.h"
 #include "platform/1_text/fold.h"
+#include "platform/2_vcl/dialogs.h"
 
 namespace velmor {
 namespace {
@@ -89,9 +90,16 @@ bool HtmlAyuda(const void*, std::string_view address, int, int) {
     }
     if (page.empty()) return false;
     const std::string file = page.substr(0, page.find('#'));
+    const bool exists = shell::FileExists(file);
     // A path with an anchor is no longer a file name: hand the browser a file URL then.
-    shell::OpenAddress(file.size() == page.size() ? page : "file://" + page);
-    return shell::FileExists(file);
+    const bool shown = shell::OpenAddress(file.size() == page.size() ? page : "file://" + page);
+    // On a desktop where no browser starts, the user is told where the page is rather than
+    // left with a button that does nothing.
+    if (!shown && shell::ViewerExpected())
+        vcl::MessageBox(exists ? "No hay un navegador para mostrar la ayuda. La página es:\n" + file
+                               : "No se encontró la página de ayuda:\n" + file,
+                        "Ayuda", vcl::MB_OK | vcl::MB_ICONINFORMATION);
+    return exists;
 }
 
 void SetHelpFolder(std::string folder) {

@@ -75,6 +75,11 @@ std::string FindOnPath(std::string_view program) {
     return {};
 }
 
+bool ViewerExpected() {
+    std::lock_guard lock(Shared().mutex);
+    return Shared().mode == BrowserMode::Automatic && HasDisplay();
+}
+
 bool OpenAddress(std::string_view address) {
     BrowserMode mode;
     {

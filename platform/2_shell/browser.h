@@ -18,6 +18,10 @@ enum class BrowserMode {
 void SetBrowserMode(BrowserMode mode);
 BrowserMode GetBrowserMode();
 
+// True when OpenAddress would try to start a viewer: Automatic mode and a display. When it
+// does and none starts (no xdg-open), the caller tells the user where the page is.
+bool ViewerExpected();
+
 // Records the address and, in Automatic mode with a display, starts xdg-open on it detached.
 // Returns true when a viewer was started. Never throws, never blocks.
 bool OpenAddress(std::string_view address);

@@ -5,6 +5,7 @@
 
 #include "notes/editor/lienzo.h"
 #include "notes/editor/ntaedit.h"
+#include "host/velmor/help.h"
 #include "host/velmor/installation.h"
 #include "platform/1_text/codepage.h"
 #include "platform/2_db/session.h"
@@ -99,6 +100,9 @@ void TfrmRazir::ControlArchivos() {
         control.SetRutaBD(datos);
         control.SetRutaTablas(control.RutaBD() + "VlmTablas.DB");
         control.SetRutaCampos(control.RutaBD() + "VlmCampos.DB");
+        control.OnAyuda = [](vcl::TObject*) {
+            velmor::HtmlAyuda(nullptr, vcl::Application->ExeFolder() + "Razir.chm::/controlarchivos.htm");
+        };
         control.Ejecuta();
     } catch (const std::exception& e) {
         vcl::MessageBox(e.what(), "Control de archivos", vcl::MB_OK | vcl::MB_ICONERROR);

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <regex>
 
 #include "tests/file_contents.h"
 
@@ -56,12 +57,26 @@ TEST_F(CommandLine, EveryReportListsItsDialogsControlsAndItsHelp) {
         EXPECT_EQ(c.exit, 0) << entry << "\n" << c.out;
         EXPECT_NE(c.out.find("  btnPreview  botón"), std::string::npos) << entry << "\n" << c.out;
         EXPECT_NE(c.out.find("  ayuda: Razir.chm::/"), std::string::npos) << entry << "\n" << c.out;
+        // Every page F1 asks for is shipped into the installation.
+        const std::regex address("  ayuda: (\\w+)\\.chm::/(\\w+\\.htm)");
+        for (std::sregex_iterator m(c.out.begin(), c.out.end(), address), end; m != end; ++m)
+            EXPECT_TRUE(fs::exists(dir_ / "demo" / "ayuda" / (*m)[1].str() / (*m)[2].str())) << entry << ": " << m->str();
     }
     EXPECT_EQ(entries, 43);
     // A list names its items; an edit its label and value.
     const Outcome corte = Report("rcorte --controles");
     EXPECT_NE(corte.out.find("lkcmbTiendas  lista de tabla  \"Nombre de la &tienda\"  valor: 01\n"
                              "      opciones: 01 Tienda Centro | 02 Tienda Norte\n"), std::string::npos) << corte.out;
+}
+
+// broke: "Ayuda" did nothing and no help pages were shipped.
+TEST_F(CommandLine, AReportsHelpPageReadsAsText) {
+    const Outcome r = Shell("RAZIR_HOME=" + (dir_ / "demo").string() + " " + kRazir + " ayuda rventasportpago");
+    EXPECT_EQ(r.exit, 0) << r.out;
+    EXPECT_NE(r.out.find("Ventas por formas de pago\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Forma de pago inicial   lkcmbTPagoDesde (lista de tabla)"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find('<'), std::string::npos) << "no tags left: " << r.out;
+    EXPECT_EQ(Shell("RAZIR_HOME=" + (dir_ / "demo").string() + " " + kRazir + " ayuda RNoHay").exit, 2);
 }
 
 TEST_F(CommandLine, TyposGetTheNearestNamesAndBadUsageExitsTwo) {

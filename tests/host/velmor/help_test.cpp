@@ -8,6 +8,7 @@
 
 #include "platform/2_shell/browser.h"
 #include "platform/2_shell/folders.h"
+#include "platform/2_vcl/driver.h"
 
 using namespace velmor;
 namespace fs = std::filesystem;
@@ -62,3 +63,26 @@ TEST_F(Help, ConfiguredHelpFolderWins) {
     EXPECT_EQ(HelpPage("/donde/sea/Razir.chm::/194.htm"), folder_ + "otra/Razir/194.htm");
     SetHelpFolder("");
 }
+
+// broke: "Ayuda" on a desktop without a browser did nothing at all: no window, no message.
+TEST_F(Help, WithoutABrowserTheUserIsToldWhereThePageIs) {
+    const char* display = std::getenv("DISPLAY");
+    const std::string savedDisplay = display ? display : "";
+    const std::string savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("DISPLAY", ":99", 1);
+    ::setenv("PATH", folder_.c_str(), 1);  // no xdg-open there
+    shell::SetBrowserMode(shell::BrowserMode::Automatic);
+    vcl::HeadlessDriver driver;
+    {
+        vcl::DriverScope scope(driver);
+        EXPECT_TRUE(HtmlAyuda(nullptr, folder_ + "Razir.chm::/194.htm"));
+    }
+    shell::SetBrowserMode(shell::BrowserMode::RecordOnly);
+    ::setenv("PATH", savedPath.c_str(), 1);
+    if (display) ::setenv("DISPLAY", savedDisplay.c_str(), 1);
+    else ::unsetenv("DISPLAY");
+    ASSERT_EQ(driver.Messages().size(), 1u);
+    EXPECT_EQ(driver.Messages()[0].request.text,
+              "No hay un navegador para mostrar la ayuda. La página es:\n" + folder_ + "ayuda/Razir/194.htm");
+}
+
