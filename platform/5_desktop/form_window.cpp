@@ -5,12 +5,14 @@
 #include "platform/5_desktop/desktop_internal.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -30,6 +32,7 @@
 #include "platform/2_vcl/application.h"
 #include "platform/2_vcl/bars.h"
 #include "platform/2_vcl/buttons.h"
+#include "platform/2_vcl/calendar.h"
 #include "platform/2_vcl/dblookup.h"
 #include "platform/2_vcl/edits.h"
 #include "platform/2_vcl/lists.h"
@@ -164,7 +167,8 @@ bool IsContainer(const TControl* c) {
            (dynamic_cast<const TWinControl*>(c) && !dynamic_cast<const TButton*>(c) &&
             !dynamic_cast<const TEdit*>(c) && !dynamic_cast<const TMemo*>(c) && !dynamic_cast<const TComboBox*>(c) &&
             !dynamic_cast<const TDBLookupComboBox*>(c) && !dynamic_cast<const TCheckBox*>(c) &&
-            !dynamic_cast<const TRadioButton*>(c) && !dynamic_cast<const TRadioGroup*>(c));
+            !dynamic_cast<const TRadioButton*>(c) && !dynamic_cast<const TRadioGroup*>(c) &&
+            !dynamic_cast<const TMonthCalendar*>(c));
 }
 
 // Where the controls of a container's widget go: inside a scroll box's scrolled widget.
@@ -400,6 +404,14 @@ QWidget* FormWindow::MakeWidget(TControl* c, QWidget* parent) {
             host->Dispatch([cb, index] { cb->PickItem(index); });
         });
         w = combo;
+    } else if (auto* calendar = dynamic_cast<TMonthCalendar*>(c)) {
+        auto* view = new QCalendarWidget(parent);
+        view->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+        view->setLocale(QLocale(QLocale::Spanish));  // month and day names as the program speaks
+        QObject::connect(view, &QCalendarWidget::clicked, [host, calendar](QDate day) {
+            host->Dispatch([calendar, day] { calendar->PickDate(text::EncodeDate(day.year(), day.month(), day.day())); });
+        });
+        w = view;
     } else if (auto* group = dynamic_cast<TRadioGroup*>(c)) {
         w = new RadioGroupBox(parent);
         (void)group;
@@ -601,6 +613,13 @@ void FormWindow::SyncControl(TControl* c, QWidget* w) {
             b->setText(Q(group->Items()[i]));
             b->setChecked(i == group->ItemIndex());
             b->setGeometry(8 + (i / rows) * cellW, top + (i % rows) * cellH, cellW, cellH);
+        }
+    } else if (auto* calendarView = qobject_cast<QCalendarWidget*>(w)) {
+        const text::Date d = text::DecodeDate(static_cast<TMonthCalendar*>(c)->Date());
+        const QDate day(d.year, d.month, d.day);
+        if (calendarView->selectedDate() != day) {
+            const QSignalBlocker block(calendarView);
+            calendarView->setSelectedDate(day);
         }
     } else if (auto* groupBox = qobject_cast<QGroupBox*>(w)) {
         groupBox->setTitle(Q(c->Caption()));

@@ -1,4 +1,5 @@
-// The date pick window: day, month and year controls kept to a day that exists.
+// The date pick window: day, month and year controls kept to a day that exists, and a calendar
+// of the month that follows them and picks a day for them.
 #include "reports/framework/date_pick.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include "platform/1_text/format.h"
 #include "platform/1_text/locale.h"
 #include "platform/2_vcl/buttons.h"
+#include "platform/2_vcl/calendar.h"
 #include "platform/2_vcl/edits.h"
 #include "platform/2_vcl/lists.h"
 #include "platform/2_vcl/panels.h"
@@ -34,20 +36,34 @@ public:
         spnAnio->SetBounds(208, 28, 70, 23);
         spnAnio->SetTabStop(true);
         Dias(d.day);
-        cmbMes->OnChange = [this](vcl::TObject*) { Dias(cmbDia->ItemIndex() + 1); };
-        spnAnio->OnChange = [this](vcl::TObject*) { Dias(cmbDia->ItemIndex() + 1); };
+        calFecha = vcl::NewControl<vcl::TMonthCalendar>(this, "calFecha");
+        calFecha->SetBounds(12, 60, 266, 170);
+        calFecha->SetDate(fecha);
+        cmbMes->OnChange = [this](vcl::TObject*) { Dias(cmbDia->ItemIndex() + 1), AlCalendario(); };
+        spnAnio->OnChange = [this](vcl::TObject*) { Dias(cmbDia->ItemIndex() + 1), AlCalendario(); };
+        cmbDia->OnChange = [this](vcl::TObject*) { AlCalendario(); };
+        // A day picked in the calendar is the day, month and year the controls show.
+        calFecha->OnChange = [this](vcl::TObject*) {
+            if (sincronizando_) return;
+            sincronizando_ = true;
+            const text::Date e = text::DecodeDate(calFecha->Date());
+            spnAnio->SetValue(e.year);
+            cmbMes->SetItemIndex(e.month - 1);
+            Dias(e.day);
+            sincronizando_ = false;
+        };
         auto* aceptar = vcl::NewControl<vcl::TBitBtn>(this, "btnAceptar");
         aceptar->SetCaption("&Aceptar");
         aceptar->SetDefault(true);
         aceptar->SetModalResult(vcl::mrOk);
-        aceptar->SetBounds(60, 66, 81, 25);
+        aceptar->SetBounds(60, 240, 81, 25);
         auto* cancelar = vcl::NewControl<vcl::TBitBtn>(this, "btnCancelar");
         cancelar->SetCaption("&Cancelar");
         cancelar->SetCancel(true);
         cancelar->SetModalResult(vcl::mrCancel);
-        cancelar->SetBounds(150, 66, 81, 25);
+        cancelar->SetBounds(150, 240, 81, 25);
         SetWidth(296);
-        SetHeight(130);
+        SetHeight(304);
     }
 
     text::TDateTime Fecha() const {
@@ -66,6 +82,12 @@ private:
         l->SetFocusControl(c);
         return c;
     }
+    void AlCalendario() {
+        if (sincronizando_) return;
+        sincronizando_ = true;
+        calFecha->SetDate(Fecha());
+        sincronizando_ = false;
+    }
     // The days of the chosen month and year, keeping `dia` or the month's last day.
     void Dias(int dia) {
         const int n = text::DaysInMonth(spnAnio->Value(), cmbMes->ItemIndex() + 1);
@@ -77,6 +99,8 @@ private:
     vcl::TComboBox* cmbDia;
     vcl::TComboBox* cmbMes;
     vcl::TSpinEdit* spnAnio;
+    vcl::TMonthCalendar* calFecha;
+    bool sincronizando_ = false;
 };
 
 }  // namespace

@@ -277,6 +277,15 @@ TEST_F(CriteriaDialog, F2OpensTheLookupOfEachEditAndTheChoiceIsCheckedOnExit) {
          "set edtFecDesde=31/01/2023\nfocus edtFecDesde\npress F2\npick cmbMes febrero\nclick btnAceptar\n"
          "set edtFecHasta=01/03/2023\nfocus edtProdIni",
          [](TfrmPrueba& d) { EXPECT_EQ(d.edtFecDesde->Text(), "28/02/2023"); }},
+        // The calendar and the three lists show one day: keys on the calendar move the lists.
+        {"a day moved on the calendar",
+         "set edtFecDesde=31/01/2023\nfocus edtFecDesde\npress F2\nfocus calFecha\npress PageDown\npress Right\n"
+         "click btnAceptar\nset edtFecHasta=31/03/2023\nfocus edtProdIni",
+         [](TfrmPrueba& d) { EXPECT_EQ(d.edtFecDesde->Text(), "01/03/2023") << "31 January, a month on, a day on"; }},
+        {"the lists move the calendar",
+         "set edtFecDesde=15/01/2023\nfocus edtFecDesde\npress F2\npick cmbMes marzo\nfocus calFecha\npress End\n"
+         "click btnAceptar\nset edtFecHasta=31/03/2023\nfocus edtProdIni",
+         [](TfrmPrueba& d) { EXPECT_EQ(d.edtFecDesde->Text(), "31/03/2023"); }},
         {"cancelled: the date stays",
          "set edtFecDesde=15/01/2023\nfocus edtFecDesde\npress F2\npick cmbMes marzo\nclick btnCancelar\n"
          "set edtFecHasta=01/03/2023\nfocus edtProdIni",

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -333,13 +334,25 @@ TEST_F(ReportDialogs, F2OnTheReprintsDateOpensTheDatePickAndTheChosenDayComesBac
         combo->setFocus();
         QTest::keyClick(combo, Qt::Key_Down);
     });
+    // The calendar follows the lists, and a day clicked on it is the lists' day.
+    p.Add([&] {
+        auto* calendar = qobject_cast<QCalendarWidget*>(
+            driver_.Widget(*dynamic_cast<vcl::TControl*>(pick->FindComponent("calFecha"))));
+        ASSERT_NE(calendar, nullptr) << "F2 shows a calendar";
+        EXPECT_EQ(calendar->selectedDate(), QDate(2026, 1, 16));
+        emit calendar->clicked(QDate(2026, 1, 20));
+    });
+    p.Add([&] {
+        auto* dia = dynamic_cast<vcl::TControl*>(pick->FindComponent("cmbDia"));
+        EXPECT_EQ(qobject_cast<QComboBox*>(driver_.Widget(*dia))->currentText(), "20");
+    });
     p.Closing([&] {
         auto* aceptar = dynamic_cast<vcl::TControl*>(pick->FindComponent("btnAceptar"));
         QTest::mouseClick(driver_.Widget(*aceptar), Qt::LeftButton);
     });
     p.Add([&] {
         EXPECT_EQ(vcl::Screen->FindForm("frmFecha"), nullptr);
-        EXPECT_EQ(qobject_cast<QLineEdit*>(W("edtFecDesde"))->text(), "16/01/2026");
+        EXPECT_EQ(qobject_cast<QLineEdit*>(W("edtFecDesde"))->text(), "20/01/2026");
         QTest::mouseClick(W("btnCancelar"), Qt::LeftButton);
     });
     RunFromMenu("RImpresionNotas", p);
