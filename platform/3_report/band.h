@@ -28,6 +28,12 @@ public:
     // Sub-detail header and footer: print even when the sub-detail has no rows.
     bool PrintIfEmpty = false;
     bool ForceNewPage = false;  // start on a new page
+    // Never the last body band of a page: a group's heading goes over with its first line.
+    bool KeepWithNext = false;
+    // Never the first body band of a page: a group's totals take its last line along.
+    bool KeepWithPrevious = false;
+    // An expression: the band prints only for the rows where it is true (empty: always).
+    std::string PrintWhen;
     int Line = 0;
 
     std::vector<std::unique_ptr<Item>>& Items() { return items_; }

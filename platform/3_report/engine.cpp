@@ -12,6 +12,12 @@
 // that ends their group has been left, so the values they show come from a snapshot of the
 // bound fields taken just before each Next().
 //
+// Bands kept together: a band that keeps with the next one, or one that keeps with the band
+// before it, joins the run of bands placed just before it. When a band of a run finds no room,
+// the whole run (what it already placed on this page) is carried to the next page with it,
+// unless the run began at the top of the page's body (a run longer than a page breaks where it
+// must) or the layout keeps page totals (the carried lines are already counted on this page).
+//
 // Rows (EngineOptions::rows): while a band is placed, DrawItem also keeps each text it draws
 // with the value behind it; when the band is done those cells are cut into lines by their
 // tops and added as rows. Page footers, and headings after the first page, add none.
@@ -76,6 +82,15 @@ void AddLines(BandKind kind, std::vector<DrawnCell> cells, RowTable& table) {
     }
 }
 
+// Moves an element by dx, dy millimetres.
+void Move(Element& e, double dx, double dy) {
+    std::visit([&](auto& el) {
+        using T = std::decay_t<decltype(el)>;
+        if constexpr (std::is_same_v<T, LineElement>) { el.x1 += dx; el.x2 += dx; el.y1 += dy; el.y2 += dy; }
+        else { el.x += dx; el.y += dy; }
+    }, e);
+}
+
 class Engine : public FieldBinder, public EvalContext {
 public:
     Engine(Report& r, const EngineOptions& o) : rep_(r), opt_(o) {}
@@ -107,6 +122,8 @@ private:
     bool PageHasBody() const { return y_ > bodyTop_ + 1e-9; }
     void PrintBand(Band* band, const std::function<void()>& beforeDraw = {});
     void PlaceBand(Band& band);
+    bool CanCarryRun() const;
+    void CarryRunToNextPage();
     void DrawItems(const Band& band, double top, double from, double to);
     void DrawItem(const Item& item, double x, double y);
     void ResetAfterPrint(const Band& band);
@@ -129,6 +146,7 @@ private:
     bool useSnapshot_ = false;
 
     std::map<const Item*, Expression> exprs_;  // expression items and bar-code data
+    std::map<const Band*, Expression> printWhen_;
     std::map<const Item*, int> fieldSlots_;    // data fields
     std::vector<Expression> groupKeys_;
     std::vector<Expression*> mainAggregates_;
@@ -144,6 +162,15 @@ private:
     double y_ = 0, bodyTop_ = 0, bodyBottom_ = 0;
 
     std::vector<DrawnCell>* drawn_ = nullptr;  // the band being placed keeps its cells here
+
+    // Where the run of bands that must stay on one page began: page, first element, top.
+    struct Mark {
+        int page = 0;
+        std::size_t element = 0;
+        double y = 0;
+    };
+    Mark runStart_;
+    bool joinNext_ = false;  // the last body band placed keeps with the one that follows
     std::set<const Band*> headingsKept_;
 };
 
@@ -165,6 +192,17 @@ int Engine::BindField(std::string_view dataset, std::string_view field) {
 void Engine::BindBand(Band* band, Dataset* context, std::vector<Expression*>* loop) {
     if (!band) return;
     bindContext_ = context;
+    if (!band->PrintWhen.empty()) {
+        bindLine_ = band->Line;
+        try {
+            Expression expr = Expression::Parse(band->PrintWhen);
+            expr.Bind(*this);
+            if (expr.HasAggregates()) Fail(band->Line, band->Name() + ": \"printwhen\" no admite totales");
+            printWhen_.emplace(band, std::move(expr));
+        } catch (const ExpressionError& err) {
+            Fail(band->Line, std::string(band->Name().empty() ? "" : band->Name() + ": ") + err.what());
+        }
+    }
     for (auto& itemPtr : band->Items()) {
         Item& item = *itemPtr;
         bindLine_ = item.Line;
@@ -247,7 +285,8 @@ void Engine::ClosePage() {
     if (!pageOpen_) return;
     if (Band* f = rep_.PageFooter; f && f->Enabled) {
         bool print = true;
-        if (opt_.bandBeforePrint) opt_.bandBeforePrint(*f, print);
+        if (auto when = printWhen_.find(f); when != printWhen_.end()) print = ToBool(when->second.Eval(*this));
+        if (print && opt_.bandBeforePrint) opt_.bandBeforePrint(*f, print);
         double top = continuous_ ? y_ : rep_.Page.height - rep_.Page.marginBottom - f->Height;
         if (print) {
             std::vector<DrawnCell>* outer = std::exchange(drawn_, nullptr);
@@ -270,7 +309,8 @@ void Engine::PrintBand(Band* band, const std::function<void()>& beforeDraw) {
         return;
     }
     bool print = true;
-    if (opt_.bandBeforePrint) opt_.bandBeforePrint(*band, print);
+    if (auto when = printWhen_.find(band); when != printWhen_.end()) print = ToBool(when->second.Eval(*this));
+    if (print && opt_.bandBeforePrint) opt_.bandBeforePrint(*band, print);
     if (!print) {
         if (beforeDraw) beforeDraw();
         return;
@@ -279,12 +319,17 @@ void Engine::PrintBand(Band* band, const std::function<void()>& beforeDraw) {
                        (band->Kind() == BandKind::Title && pageOpen_ && !PageHasBody());
     if (!fixed) {
         if (!pageOpen_) OpenPage();
+        const bool joins = (joinNext_ || band->KeepWithPrevious) && !band->ForceNewPage;
         bool newPage = band->ForceNewPage && PageHasBody();
         bool noRoom = !continuous_ && y_ + band->Height > bodyBottom_ + 1e-9 && PageHasBody();
-        if (newPage || noRoom) {
+        if (noRoom && joins && CanCarryRun()) {
+            CarryRunToNextPage();
+        } else if (newPage || noRoom) {
             ClosePage();
             OpenPage();
         }
+        if (!joins) runStart_ = {pageNumber_, page_.elements.size(), y_};
+        joinNext_ = band->KeepWithNext;
     }
     if (beforeDraw) beforeDraw();
     if (KeepsRows(*band)) {
@@ -337,6 +382,25 @@ void Engine::PlaceBand(Band& band) {
     }
 }
 
+bool Engine::CanCarryRun() const {
+    return runStart_.page == pageNumber_ && runStart_.y > bodyTop_ + 1e-9 && pageResets_.empty();
+}
+
+void Engine::CarryRunToNextPage() {
+    std::vector<Element> run(page_.elements.begin() + static_cast<std::ptrdiff_t>(runStart_.element),
+                             page_.elements.end());
+    page_.elements.resize(runStart_.element);
+    const double height = y_ - runStart_.y, oldTop = runStart_.y;
+    ClosePage();
+    OpenPage();
+    runStart_ = {pageNumber_, page_.elements.size(), y_};
+    for (Element& e : run) {
+        Move(e, 0, y_ - oldTop);
+        page_.elements.push_back(std::move(e));
+    }
+    y_ += height;
+}
+
 void Engine::DrawItems(const Band& band, double top, double from, double to) {
     for (const auto& item : band.Items()) {
         if (!item->Visible) continue;
@@ -371,11 +435,7 @@ void Engine::DrawItem(const Item& item, double x, double y) {
     };
     auto copyCanvas = [&](const Canvas& c) {
         for (Element e : c.Elements()) {
-            std::visit([&](auto& el) {
-                using T = std::decay_t<decltype(el)>;
-                if constexpr (std::is_same_v<T, LineElement>) { el.x1 += x; el.x2 += x; el.y1 += y; el.y2 += y; }
-                else { el.x += x; el.y += y; }
-            }, e);
+            Move(e, x, y);
             page_.elements.push_back(std::move(e));
         }
     };

@@ -249,7 +249,7 @@ constexpr ItemTag kItemTags[] = {
 
 Band* BuildBand(Context& c, const pugi::xml_node& n, BandKind kind, std::initializer_list<std::string_view> extra = {}) {
     const Reader& r = c.r;
-    std::vector<std::string_view> allowed = {"name", "height", "enabled", "printifempty", "newpage"};
+    std::vector<std::string_view> allowed = {"name", "height", "enabled", "printifempty", "newpage", "printwhen"};
     allowed.insert(allowed.end(), extra.begin(), extra.end());
     for (const pugi::xml_attribute& a : n.attributes())
         if (std::none_of(allowed.begin(), allowed.end(), [&](std::string_view s) { return SameName(s, a.name()); }))
@@ -260,6 +260,10 @@ Band* BuildBand(Context& c, const pugi::xml_node& n, BandKind kind, std::initial
     band->Enabled = r.Bool(n, "enabled", true);
     band->PrintIfEmpty = r.Bool(n, "printifempty", false);
     band->ForceNewPage = r.Bool(n, "newpage", false);
+    band->KeepWithNext = r.Bool(n, "keepwithnext", false);
+    band->KeepWithPrevious = r.Bool(n, "keepwithprevious", false);
+    band->PrintWhen = r.Text(n, "printwhen");
+    if (!band->PrintWhen.empty()) r.CheckExpression(n, band->PrintWhen);
     band->Line = r.LineOf(n);
     for (const pugi::xml_node& child : n.children()) {
         if (child.type() != pugi::node_element) continue;
@@ -272,9 +276,10 @@ Band* BuildBand(Context& c, const pugi::xml_node& n, BandKind kind, std::initial
     return &c.report.AddBand(std::move(band));
 }
 
-void Once(Context& c, const pugi::xml_node& n, Band*& slot, BandKind kind) {
+void Once(Context& c, const pugi::xml_node& n, Band*& slot, BandKind kind,
+          std::initializer_list<std::string_view> extra = {}) {
     if (slot) c.r.Fail(n, "la banda <" + std::string(n.name()) + "> aparece dos veces");
-    slot = BuildBand(c, n, kind);
+    slot = BuildBand(c, n, kind, extra);
 }
 
 void BuildGroup(Context& c, const pugi::xml_node& n) {
@@ -288,10 +293,10 @@ void BuildGroup(Context& c, const pugi::xml_node& n) {
         if (child.type() != pugi::node_element) continue;
         if (SameName(child.name(), "header")) {
             if (g.header) c.r.Fail(child, "el grupo ya tiene <header>");
-            g.header = BuildBand(c, child, BandKind::GroupHeader);
+            g.header = BuildBand(c, child, BandKind::GroupHeader, {"keepwithnext"});
         } else if (SameName(child.name(), "footer")) {
             if (g.footer) c.r.Fail(child, "el grupo ya tiene <footer>");
-            g.footer = BuildBand(c, child, BandKind::GroupFooter);
+            g.footer = BuildBand(c, child, BandKind::GroupFooter, {"keepwithprevious"});
         } else {
             c.r.Fail(child, "elemento desconocido <" + std::string(child.name()) + "> en <group>");
         }
@@ -310,9 +315,9 @@ void BuildSubDetail(Context& c, const pugi::xml_node& n) {
                         c.report.MainDatasetName + "\"");
     for (const pugi::xml_node& child : n.children()) {
         if (child.type() != pugi::node_element) continue;
-        if (SameName(child.name(), "header") && !s.header) s.header = BuildBand(c, child, BandKind::SubDetailHeader);
+        if (SameName(child.name(), "header") && !s.header) s.header = BuildBand(c, child, BandKind::SubDetailHeader, {"keepwithnext"});
         else if (SameName(child.name(), "detail") && !s.detail) s.detail = BuildBand(c, child, BandKind::SubDetail);
-        else if (SameName(child.name(), "footer") && !s.footer) s.footer = BuildBand(c, child, BandKind::SubDetailFooter);
+        else if (SameName(child.name(), "footer") && !s.footer) s.footer = BuildBand(c, child, BandKind::SubDetailFooter, {"keepwithprevious"});
         else c.r.Fail(child, "elemento <" + std::string(child.name()) + "> no válido o repetido en <subdetail>");
     }
     if (!s.detail) c.r.Fail(n, "falta <detail> en <subdetail>");
@@ -332,9 +337,9 @@ void BuildBands(Context& c, const pugi::xml_node& n) {
         else if (tag == "pageheader") Once(c, child, rep.PageHeader, BandKind::PageHeader);
         else if (tag == "columnheader") Once(c, child, rep.ColumnHeader, BandKind::ColumnHeader);
         else if (tag == "group") BuildGroup(c, child);
-        else if (tag == "detail") Once(c, child, rep.Detail, BandKind::Detail);
+        else if (tag == "detail") Once(c, child, rep.Detail, BandKind::Detail, {"keepwithnext"});
         else if (tag == "subdetail") BuildSubDetail(c, child);
-        else if (tag == "summary") Once(c, child, rep.Summary, BandKind::Summary);
+        else if (tag == "summary") Once(c, child, rep.Summary, BandKind::Summary, {"keepwithprevious"});
         else if (tag == "pagefooter") Once(c, child, rep.PageFooter, BandKind::PageFooter);
         else c.r.Fail(child, "elemento desconocido <" + std::string(child.name()) + "> en <bands>");
     }

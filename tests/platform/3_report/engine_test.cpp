@@ -123,6 +123,75 @@ TEST(ReportEngine, GroupFooterAtAPageBreakKeepsItsGroupTotal) {
     EXPECT_EQ(text, "1\n2\n3\n4\n5\n6\n7\n8\n9\n\f\nSubtotal 45\n10\nSubtotal 10\n");
 }
 
+// Groups whose heading keeps with its first line and whose totals keep with its last, on the
+// small page (nine 4.233 mm lines to a page's body).
+TEST(ReportEngine, GroupHeadingAndTotalsStayWithTheirLines) {
+    struct Case {
+        int rows, perGroup;
+        const char* keep;  // attributes of the header and the footer
+        const char* text;
+        const char* why;
+    };
+    const Case kCases[] = {
+        {9, 6, "keepwithnext='true'|keepwithprevious='true'",
+         "G0\n1\n2\n3\n4\n5\n6\nT0\n\f\nG1\n7\n8\n9\nT1\n",
+         "the second group's heading fell on the last line of page one, alone"},
+        {9, 6, "|", "G0\n1\n2\n3\n4\n5\n6\nT0\nG1\n\f\n7\n8\n9\nT1\n",
+         "without the switches the heading stays where it falls"},
+        {10, 8, "keepwithnext='true'|keepwithprevious='true'",
+         "G0\n1\n2\n3\n4\n5\n6\n7\n\f\n8\nT0\nG1\n9\n10\nT1\n",
+         "the totals fell alone at the top of page two: the last line goes with them"},
+        {10, 8, "keepwithnext='true'|",
+         "G0\n1\n2\n3\n4\n5\n6\n7\n8\n\f\nT0\nG1\n9\n10\nT1\n",
+         "a switch on the heading alone leaves the totals where they fall"},
+        {12, 12, "keepwithnext='true'|keepwithprevious='true'",
+         "G0\n1\n2\n3\n4\n5\n6\n7\n8\n\f\n9\n10\n11\n12\nT0\n",
+         "a group longer than a page breaks between lines"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.why);
+        MemoryDatasetFactory factory;
+        factory.Provide("Q", Numbers(c.rows, c.perGroup));
+        const std::string keep = c.keep;
+        const std::string header = keep.substr(0, keep.find('|')), footer = keep.substr(keep.find('|') + 1);
+        auto rep = ParseLayout(SmallPage("<group expression='G'><header height='4.233' " + header + ">"
+                                         "<expr left='0' top='0' width='20' expression=\"'G' + G\"/></header>"
+                                         "<footer height='4.233' " + footer + ">"
+                                         "<expr left='0' top='0' width='20' expression=\"'T' + G\"/></footer></group>"
+                                         "<detail height='4.233'><field left='0' top='0' width='20' field='N'/></detail>"),
+                               "Grupos.QR2", factory);
+        OpenAll(*rep);
+        EXPECT_EQ(RunText(*rep), c.text);
+    }
+}
+
+// The kardex's shape: a product's heading is the main detail band, its movements a sub-detail
+// and its totals the sub-detail's footer.
+TEST(ReportEngine, SubDetailHeadingAndTotalsStayWithTheirLines) {
+    MemoryDatasetFactory factory;
+    MemoryTable master, moves;
+    master.columns = {"P"};
+    moves.columns = {"P", "M"};
+    for (int p = 1; p <= 3; ++p) master.rows.push_back({static_cast<std::int64_t>(p)});
+    // Product 1 fills eight lines, so product 2's heading would be alone on the ninth; product
+    // 3 (one movement) would leave its totals alone at the top of page three.
+    for (int m = 1; m <= 6; ++m) moves.rows.push_back({std::int64_t{1}, static_cast<std::int64_t>(10 + m)});
+    for (int m = 1; m <= 5; ++m) moves.rows.push_back({std::int64_t{2}, static_cast<std::int64_t>(20 + m)});
+    moves.rows.push_back({std::int64_t{3}, std::int64_t{31}});
+    factory.Provide("M", master);
+    factory.Provide("D", moves);
+    auto rep = ParseLayout(
+        "<report><page size='custom' width='100' height='60' left='10' top='10' right='10' bottom='10' columns='32'/>"
+        "<datasets><query name='M'/><query name='D' master='M'><link detail='P' master='P'/></query></datasets>"
+        "<bands dataset='M'><detail height='4.233' keepwithnext='true'><expr left='0' top='0' width='20' expression=\"'P' + P\"/></detail>"
+        "<subdetail dataset='D'><detail height='4.233'><field left='5' top='0' width='20' field='M'/></detail>"
+        "<footer height='4.233' printifempty='true' keepwithprevious='true'><expr left='5' top='0' width='30' expression=\"'suma ' + SUM(D.M)\" reset='group'/></footer>"
+        "</subdetail><pagefooter height='0'/></bands></report>", "Kardex.QR2", factory);
+    OpenAll(*rep);
+    EXPECT_EQ(RunText(*rep), "P1\n  11\n  12\n  13\n  14\n  15\n  16\n  suma 81\n\f\n"
+                           "P2\n  21\n  22\n  23\n  24\n  25\n  suma 115\n\f\nP3\n  31\n  suma 31\n");
+}
+
 TEST(ReportEngine, PageTotalsResetOnEachPage) {
     MemoryDatasetFactory factory;
     factory.Provide("Q", Numbers(12, 100));
@@ -292,6 +361,12 @@ TEST(ReportEngine, BandSwitches) {
          "1\n notas:\n  a\n2\n notas:\n3\n notas:\n", "the header prints for a master row with no detail rows"},
         {"<summary height='21.166'><label left='0' top='0' width='20.32' height='21.166' wordwrap='true' caption='  uno&#10;&#10;  dos&#10;12345678&#10;x'/></summary>",
          "  uno\n\n  dos\n12345678\nx\n", "regression: a memo's line breaks ran its lines together in the text"},
+        {"<detail height='4.233' printwhen='N &lt;&gt; 2'><field left='0' top='0' width='20' field='N'/></detail>"
+         "<summary height='4.233'><expr left='0' top='0' width='30' expression=\"'suma ' + SUM(N)\"/></summary>",
+         "1\n3\nsuma 6\n", "printwhen leaves out a row's band, not the row from the totals"},
+        {"<group expression='N'><footer height='4.233' printwhen='N = 3'><expr left='0' top='0' width='20' expression=\"'fin ' + N\"/></footer></group>"
+         "<detail height='4.233'><field left='0' top='0' width='20' field='N'/></detail>",
+         "1\n2\n3\nfin 3\n", "a footer's condition reads the row that ended its group"},
     };
     for (const Case& c : cases) {
         MemoryDatasetFactory factory;
