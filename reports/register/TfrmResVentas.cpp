@@ -283,6 +283,9 @@ void TfrmResVentas::AlCargarReporte(report::Report& r) {
     r.SetCaption("lblHoraIni", strNotaIni.empty() ? kTodas : strNotaIni);
     r.SetCaption("lblHoraFin", strNotaFin);
     if (auto* a = r.Find<report::Item>("lblNotaA")) a->Visible = !strNotaIni.empty();
+    // The spin edits start at the day's first and last note: left there they are the whole day.
+    LeyendaDelTotal(r, strNotaIni.empty() || (spnedtDesde->Value() <= spnedtDesde->MinValue() &&
+                                              spnedtHasta->Value() >= spnedtHasta->MaxValue()));
     int k = 0;
     while (k < 5 && strEstado != kLetras[k]) ++k;
     if (strEstado.empty() || k == 5) {

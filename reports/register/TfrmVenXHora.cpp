@@ -185,6 +185,8 @@ bool TfrmVenXHora::LlenaFranjas() {
 void TfrmVenXHora::AlCargarReporte(report::Report& r) {
     EncabezadoDelDia(r);
     usuarios.Encabezado(r, "lblNumCajero", "lblNomCajero", "lblNumVendedor", "lblNomVendedor");
+    constexpr double kUnMinuto = 1.0 / 1440;
+    LeyendaDelTotal(r, Hora(edtHoraIni) < kUnMinuto / 2 && Hora(edtHoraFin) > 1 - kUnMinuto * 1.5);
 }
 
 }  // namespace reportes

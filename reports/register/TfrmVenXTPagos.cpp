@@ -213,6 +213,7 @@ void TfrmVenXTPagos::AlCargarReporte(report::Report& r) {
     } else {
         for (const char* l : {"lblDesdePago", "lblHastaPago", "lblEDesde", "lblEHasta"}) r.SetCaption(l, "");
     }
+    LeyendaDelTotal(r, strDesde.empty() && strHasta.empty());
 }
 
 }  // namespace reportes

@@ -13,6 +13,8 @@ namespace {
 
 constexpr const char* kFormatoFecha = "dd'/'mmmm'/'yyyy";
 constexpr const char* kAdvertencia = "Advertencia";
+constexpr const char* kTotalDelDia = "Total del día";
+constexpr const char* kTotalDelRango = "Total del rango";
 // The slot lengths of the radio group, in its order.
 constexpr int kMinutos[] = {15, 30, 60, 120};
 constexpr const char* kPeriodos[] = {"15 minutos", "30 minutos", "1 hora", "2 horas"};
@@ -109,6 +111,10 @@ void TfrmDiaDeCaja::EncabezadoDelDia(report::Report& r) {
     r.SetCaption("lblNomCaja", caja.descripcion);
     r.SetCaption("lblFecha", text::FormatDateTime(kFormatoFecha, text::Now(), f));
     r.SetCaption("lblFechaSel", "Del " + text::FormatDateTime(kFormatoFecha, fecha_, f));
+}
+
+void TfrmDiaDeCaja::LeyendaDelTotal(report::Report& r, bool todoElDia) {
+    r.SetCaption("lblETotal", todoElDia ? kTotalDelDia : kTotalDelRango);
 }
 
 }  // namespace reportes

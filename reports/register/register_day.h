@@ -53,6 +53,9 @@ protected:
     void TomaEstacion(const std::string& codigoCaja, const std::string& dia);
     // lblNomCaja, lblFecha and lblFechaSel.
     void EncabezadoDelDia(report::Report& r);
+    // The caption of the grand total, lblETotal: "Total del día" only when the report covers
+    // the whole day, otherwise a total of the range (of hours, notes or payment types) chosen.
+    static void LeyendaDelTotal(report::Report& r, bool todoElDia);
     std::string Raiz() const { return RaizDelDia(strTienda, caja.codigo, fecha_); }
 
     text::TDateTime fecha_ = 0;
