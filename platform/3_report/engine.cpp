@@ -431,6 +431,7 @@ void Engine::DrawItem(const Item& item, double x, double y) {
         t.align = item.Alignment;
         t.wordWrap = item.WordWrap;
         t.autoSize = item.AutoSize;
+        t.shrinkToFit = item.ShrinkToFit;
         page_.elements.push_back(std::move(t));
     };
     auto copyCanvas = [&](const Canvas& c) {

@@ -28,6 +28,9 @@ public:
     bool Visible = true;
     bool AutoSize = false;
     bool WordWrap = false;
+    // A text wider than the item is drawn smaller, down to kSmallestShrink of its size, rather
+    // than cut (a title the user typed).
+    bool ShrinkToFit = false;
     int Line = 0;  // line of the layout file, for error messages
 
 private:

@@ -121,7 +121,7 @@ struct Context {
 
 constexpr std::string_view kItemAttrs[] = {
     "name", "left", "top", "width", "height", "font", "size", "bold", "italic", "align",
-    "visible", "autosize", "wordwrap"};
+    "visible", "autosize", "wordwrap", "shrink"};
 
 void AllowItem(const Reader& r, const pugi::xml_node& n, std::initializer_list<std::string_view> more) {
     std::vector<std::string_view> all(std::begin(kItemAttrs), std::end(kItemAttrs));
@@ -147,6 +147,7 @@ void CommonItem(Context& c, const pugi::xml_node& n, Item& item) {
     item.Visible = r.Bool(n, "visible", true);
     item.AutoSize = r.Bool(n, "autosize", false);
     item.WordWrap = r.Bool(n, "wordwrap", false);
+    item.ShrinkToFit = r.Bool(n, "shrink", false);
     item.Line = r.LineOf(n);
     c.Name(n, item.Name());
 }

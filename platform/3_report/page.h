@@ -27,7 +27,11 @@ struct TextElement {
     Align align = Align::Left;
     bool wordWrap = false;
     bool autoSize = false;  // drawn at its natural width, not clipped to `width`
+    bool shrinkToFit = false;  // drawn smaller when wider than `width`, down to kSmallestShrink
 };
+
+// How far a text that shrinks to fit may shrink: below this it is cut as any other.
+inline constexpr double kSmallestShrink = 0.6;
 
 struct LineElement {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;

@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -25,6 +26,15 @@ namespace report {
 namespace {
 
 constexpr double kPointsPerMm = 72.0 / 25.4;
+
+PangoFontDescription* NewFontDescription(const Font& f, double scale = 1) {
+    PangoFontDescription* d = pango_font_description_new();
+    pango_font_description_set_family(d, f.family.c_str());
+    pango_font_description_set_absolute_size(d, f.size * scale * PANGO_SCALE);
+    pango_font_description_set_weight(d, f.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    pango_font_description_set_style(d, f.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+    return d;
+}
 
 class Painter {
 public:
@@ -54,11 +64,7 @@ private:
         std::string key = f.family + '|' + std::to_string(f.size) + (f.bold ? "b" : "") + (f.italic ? "i" : "");
         auto it = fonts_.find(key);
         if (it != fonts_.end()) return it->second;
-        PangoFontDescription* d = pango_font_description_new();
-        pango_font_description_set_family(d, f.family.c_str());
-        pango_font_description_set_absolute_size(d, f.size * PANGO_SCALE);
-        pango_font_description_set_weight(d, f.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
-        pango_font_description_set_style(d, f.italic ? PANGO_STYLE_ITALIC : PANGO_STYLE_NORMAL);
+        PangoFontDescription* d = NewFontDescription(f);
         fonts_.emplace(key, d);
         return d;
     }
@@ -79,6 +85,13 @@ private:
         int w = 0, h = 0;
         pango_layout_get_size(layout_, &w, &h);
         double textWidth = static_cast<double>(w) / PANGO_SCALE;
+        if (t.shrinkToFit && !t.wordWrap && !t.autoSize && textWidth > P(t.width) && textWidth > 0) {
+            PangoFontDescription* smaller = NewFontDescription(t.font, std::max(kSmallestShrink, P(t.width) / textWidth));
+            pango_layout_set_font_description(layout_, smaller);
+            pango_font_description_free(smaller);
+            pango_layout_get_size(layout_, &w, &h);
+            textWidth = static_cast<double>(w) / PANGO_SCALE;
+        }
         double x = P(t.x);
         if (!t.wordWrap && !t.autoSize) {
             if (t.align == Align::Right) x += P(t.width) - textWidth;
@@ -278,6 +291,28 @@ void PngRenderer::AddPage(const Page& page) {
 void PngRenderer::EndDocument() {
     for (auto& file : pending_) file->Confirma();
     pending_.clear();
+}
+
+double TextWidth(const std::string& text, const Font& font) {
+    // Measured on a PDF surface that writes nowhere: its metrics are the PDF's (unhinted).
+    struct Measurer {
+        cairo_surface_t* surface = cairo_pdf_surface_create(nullptr, 100, 100);
+        cairo_t* cr = cairo_create(surface);
+        PangoLayout* layout = pango_cairo_create_layout(cr);
+        ~Measurer() {
+            g_object_unref(layout);
+            cairo_destroy(cr);
+            cairo_surface_destroy(surface);
+        }
+    };
+    thread_local Measurer m;
+    PangoFontDescription* d = NewFontDescription(font);
+    pango_layout_set_font_description(m.layout, d);
+    pango_font_description_free(d);
+    pango_layout_set_text(m.layout, text.data(), static_cast<int>(text.size()));
+    int w = 0, h = 0;
+    pango_layout_get_size(m.layout, &w, &h);
+    return static_cast<double>(w) / PANGO_SCALE / kPointsPerMm;
 }
 
 }  // namespace report

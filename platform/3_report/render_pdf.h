@@ -54,6 +54,10 @@ private:
     std::vector<std::unique_ptr<shell::ArchivoAtomico>> pending_;
 };
 
+// The width in millimetres of `text` on one line in `font`, as the PDF and PNG renderers draw
+// it: what a layout's item must hold for the text to show whole.
+double TextWidth(const std::string& text, const Font& font);
+
 // Sends every page to several sinks (PDF, PNG and text of one preview).
 class TeeSink : public PageSink {
 public:

@@ -58,7 +58,7 @@ struct WriteElement {
     Writer& w;
     void operator()(const TextElement& t) {
         w.Put<char>('T'); w.Put(t.x); w.Put(t.y); w.Put(t.width); w.Put(t.height); w.Str(t.text); w.FontOf(t.font);
-        w.Put(t.align); w.Put(t.wordWrap); w.Put(t.autoSize);
+        w.Put(t.align); w.Put(t.wordWrap); w.Put(t.autoSize); w.Put(t.shrinkToFit);
     }
     void operator()(const LineElement& l) { w.Put<char>('L'); w.Put(l); }
     void operator()(const RectElement& r) { w.Put<char>('R'); w.Put(r); }
@@ -118,7 +118,7 @@ void PageSpool::Replay(PageSink& sink) {
                 case 'T': {
                     TextElement t;
                     t.x = r.Get<double>(); t.y = r.Get<double>(); t.width = r.Get<double>(); t.height = r.Get<double>();
-                    t.text = r.Str(); t.font = r.FontOf(); t.align = r.Get<Align>(); t.wordWrap = r.Get<bool>(); t.autoSize = r.Get<bool>();
+                    t.text = r.Str(); t.font = r.FontOf(); t.align = r.Get<Align>(); t.wordWrap = r.Get<bool>(); t.autoSize = r.Get<bool>(); t.shrinkToFit = r.Get<bool>();
                     if (t.text.find(mark) != std::string::npos) ReplaceAll(t.text, mark, count);
                     page.elements.push_back(std::move(t));
                     break;

@@ -30,11 +30,13 @@ constexpr const char* kOrderBy[] = {"Order by CatInven.Producto", "Order by CatI
 constexpr const char* kTodas = "Todas";
 
 // With a line chosen the line column goes and the columns after it move left (layout units:
-// pixels of the page at 96 per inch).
+// pixels of the page at 96 per inch). "Existencia" and its figures are both right-aligned in
+// boxes of one width, so they share one left edge (the heading stood 18 units, 4.8 mm, to the
+// right of its figures).
 constexpr double kMmPorUnidad = 25.4 / 96;
 struct Posicion { const char* item; double left; };
 constexpr Posicion kColumnasSinLinea[] = {
-    {"lblAlmacen", 390}, {"lblCampoAlmacen", 392}, {"lblExis", 492},     {"lblCampoExis", 474},
+    {"lblAlmacen", 390}, {"lblCampoAlmacen", 392}, {"lblExis", 474},     {"lblCampoExis", 474},
     {"lblExisFis", 570}, {"lblCampoExisFis", 567}, {"lblDif", 650},      {"lblCampoDif", 647}};
 constexpr double kAnchoDescripcionSinLinea = 250;
 

@@ -52,10 +52,23 @@ TEST_F(PhysicalCount, FiguresEqualTheStockOfTheChosenProducts) {
 TEST_F(PhysicalCount, AChosenLineRemovesTheLineColumnAndTheHeadingShowsTheLine) {
     Play(RInvFisico, "set edtLinea2=005\nfocus cmbOrdenadoPor\nclick btnPreview", "01", "Tienda Centro");
     ASSERT_EQ(Previews().size(), 1u);
-    const std::string& t = Previews()[0];
-    EXPECT_TRUE(std::regex_search(t, std::regex("Línea +005 +\\S"))) << "line key and description";
-    EXPECT_FALSE(std::regex_search(t, std::regex("Descripción +Línea"))) << "no line column";
-    EXPECT_FALSE(std::regex_search(t, std::regex("\\b005 +[A-F]-\\d\\d"))) << "no line value before the shelf";
+    {
+        const std::string& t = Previews()[0];
+        EXPECT_TRUE(std::regex_search(t, std::regex("Línea +005 +\\S"))) << "line key and description";
+        EXPECT_FALSE(std::regex_search(t, std::regex("Descripción +Línea"))) << "no line column";
+        EXPECT_FALSE(std::regex_search(t, std::regex("\\b005 +[A-F]-\\d\\d"))) << "no line value before the shelf";
+    }
+    // regression: the moved "Existencia" stood 4.8 mm (three columns) right of its figures.
+    report::CloseAllPreviews();
+    Play(RInvFisico, "set edtLinea2=0??\nfocus cmbOrdenadoPor\nclick btnPreview", "01", "Tienda Centro");
+    ASSERT_EQ(Previews().size(), 2u);
+    const std::string& t = Previews()[1];
+    std::smatch cabeza, cifra;
+    ASSERT_TRUE(std::regex_search(t, cabeza, std::regex("Existencia"))) << t;
+    ASSERT_TRUE(std::regex_search(t, cifra, std::regex("-?[\\d,]+\\.\\d+ +_"))) << t;
+    auto finDeLinea = [&](std::size_t fin) { return fin - t.rfind('\n', fin - 1) - 1; };
+    const std::string numero = std::regex_replace(cifra.str(), std::regex(" +_$"), "");
+    EXPECT_EQ(finDeLinea(cabeza.position() + cabeza.length()), finDeLinea(cifra.position() + numero.size())) << t;
 }
 
 TEST_F(PhysicalCount, OrderedByStockAscending) {
