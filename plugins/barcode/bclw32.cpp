@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #define BCL_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -58,6 +59,22 @@ constexpr int kNumSimbologias = static_cast<int>(std::size(kSimbologias));
 constexpr double kPixelesPorPulgada = 96;
 constexpr int kAnchoBarraOmision = 1, kAltoOmision = 60;
 constexpr double kAltoTexto = 12;  // screen pixels
+// The width a character of a text may take, as a share of the text's height: callers draw
+// texts in a font whose widest letters stay within it (bclw32.h).
+constexpr double kAnchoLetra = 0.6;
+
+// Characters (not bytes) of UTF-8 text, and the bytes of its first n characters.
+size_t Letras(const std::string& s) {
+    size_t n = 0;
+    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    return n;
+}
+size_t Bytes(const std::string& s, size_t letras) {
+    size_t i = 0;
+    for (size_t n = 0; i < s.size(); ++i)
+        if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80 && n++ == letras) break;
+    return i;
+}
 
 struct CodigoDeBarras {
     BCLParametros parametros;
@@ -101,6 +118,44 @@ std::string Ajusta(const Simbologia& s, std::string texto, int& simbologia, int&
     return texto;
 }
 
+// Writes `texto` whole inside the surface below x, y: broken between words into lines no wider
+// than the surface at kAnchoLetra of the line's height a character, the lines made lower (down
+// to half of `alto`) when there are more than the surface holds; a word longer than a line is
+// broken where it must. Only a text too long for the whole surface even then is cut.
+void EscribeEntero(const BCLDispositivo& dc, double x, double y, double alto, const std::string& texto) {
+    const double ancho = std::max(0.0, dc.ancho - 2 * x), libre = std::max(0.0, dc.alto - y);
+    std::vector<std::string> lineas;
+    const double pedido = alto;
+    for (double a = pedido; a >= pedido / 2 - 1e-9; a *= 0.9) {
+        const size_t porLinea = std::max<size_t>(1, static_cast<size_t>(ancho / (kAnchoLetra * a)));
+        lineas.clear();
+        std::string linea;
+        size_t i = 0;
+        while (i < texto.size()) {
+            size_t fin = texto.find(' ', i);
+            std::string palabra = texto.substr(i, fin == std::string::npos ? std::string::npos : fin - i);
+            i = fin == std::string::npos ? texto.size() : fin + 1;
+            auto terminaLinea = [&] {
+                if (!linea.empty()) lineas.push_back(linea);
+                linea.clear();
+            };
+            while (Letras(palabra) > porLinea) {  // no blank to break at
+                terminaLinea();
+                const size_t corte = Bytes(palabra, porLinea);
+                lineas.push_back(palabra.substr(0, corte));
+                palabra.erase(0, corte);
+            }
+            if (!linea.empty() && Letras(linea) + 1 + Letras(palabra) > porLinea) terminaLinea();
+            linea += (linea.empty() ? "" : " ") + palabra;
+        }
+        if (!linea.empty()) lineas.push_back(std::move(linea));
+        alto = a;
+        if (lineas.size() * a <= libre) break;
+    }
+    for (size_t k = 0; k < lineas.size(); ++k)
+        dc.Texto(dc.contexto, x, y + static_cast<double>(k) * alto, ancho, alto, lineas[k].c_str(), 0);
+}
+
 }  // namespace
 
 BCL_EXPORT HBARCODE CreateBarCodeIndirect(const BCLParametros* parametros) {
@@ -136,7 +191,7 @@ BCL_EXPORT int DrawBarCodeToHDC(BCLDispositivo* dc, int x, int y, int /*reservad
     if (rc >= ZINT_ERROR || sym->width <= 0 || sym->rows <= 0) {
         if (dc->Texto) {
             const std::string motivo = std::string("\"") + texto + "\" no se puede codificar como " + s.nombre;
-            dc->Texto(dc->contexto, x0, y0, std::max(0.0, dc->ancho - 2 * x0), kAltoTexto * escala, motivo.c_str(), 0);
+            EscribeEntero(*dc, x0, y0, kAltoTexto * escala, motivo);
         }
         return 0;
     }

@@ -38,7 +38,9 @@ enum {
 // What the library draws on: a surface of `ancho` x `alto` device units, `unidadesPorPulgada`
 // of them to the inch (96 for screen pixels, 25.4 for millimetres). The library fills
 // rectangles black and writes short texts (alineacion 0 left, 1 centre, 2 right inside the
-// box); everything drawn stays inside the surface.
+// box), one line each, no longer than 0.6 of the box's height a character times the box's
+// width: the device's font must keep its characters within that; everything drawn stays
+// inside the surface. A reason too long for one line is written in several.
 typedef struct BCLDispositivo {
     void* contexto;
     double unidadesPorPulgada;

@@ -3,8 +3,11 @@
 // each with the bar code of the product key drawn by the bar-code library loaded by name, the
 // chosen price (with or without taxes) and the description when asked.
 // Not here: the bar codes themselves (plugins/barcode), or the continuous labels (TfrmEtiqueta).
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "host/tolmabase/seguro.h"
 #include "host/tolmabase/tolmabase.h"
@@ -155,6 +158,9 @@ protected:
 private:
     // The parameter block for the chosen symbology and key position.
     BCLParametros Parametros() const;
+    // The first symbology of cmbCodigo that encodes every key of the catalogue (the first one
+    // when none does or the catalogue is empty): UPC-A, first in the list, takes no 13-digit key.
+    int PrimeraQueCodifica();
     void BandaAntesDeImprimir(report::Band& band, bool& imprime);
     void MuestraAvanzado(bool si);
 
@@ -266,7 +272,7 @@ TfrmCodBar::TfrmCodBar(vcl::TComponent* owner)
         spnEtiqueta->SetEnabled(true);
         spnEtiqueta->SetValue(1);
         cmbPrecios->SetItemIndex(0);
-        cmbCodigo->SetItemIndex(0);
+        cmbCodigo->SetItemIndex(CreateBarCodeIndirect_ ? PrimeraQueCodifica() : 0);
         cmbHuman->SetItemIndex(kPosicionAbajo);
         MuestraAvanzado(false);
     };
@@ -297,6 +303,36 @@ BCLParametros TfrmCodBar::Parametros() const {
     p.campo[4] = 60;
     p.campo[5] = cmbHuman->ItemIndex() < 0 ? 0 : cmbHuman->ItemIndex();
     return p;
+}
+
+int TfrmCodBar::PrimeraQueCodifica() {
+    std::vector<std::string> claves;
+    db::TQuery q;
+    q.DatabaseName = kAlias;
+    q.SQL.Add("Select Distinct Producto From CatInven");
+    q.Open();
+    for (q.First(); !q.Eof(); q.Next())
+        if (std::string clave = q.FieldByName("Producto").AsString(); !clave.empty()) claves.push_back(std::move(clave));
+    q.Close();
+    if (claves.empty()) return 0;
+    // Drawn onto nothing: the library answers whether the key could be encoded.
+    BCLDispositivo nada{};
+    nada.unidadesPorPulgada = 96;
+    nada.ancho = 100000;
+    nada.alto = 1000;
+    nada.Rectangulo = [](void*, double, double, double, double) {};
+    for (int k = 0; k < cmbCodigo->Items().Count(); ++k) {
+        BCLParametros p{};
+        p.campo[0] = k + 1;
+        HBARCODE h = CreateBarCodeIndirect_(&p);
+        if (!h) continue;
+        const bool todas = std::all_of(claves.begin(), claves.end(), [&](const std::string& c) {
+            return DrawBarCodeToHDC_(&nada, 0, 0, 0, h, c.c_str(), "") == 1;
+        });
+        DeleteBarCode_(h);
+        if (todas) return k;
+    }
+    return 0;
 }
 
 void TfrmCodBar::btnPrevioClick(vcl::TObject*) {

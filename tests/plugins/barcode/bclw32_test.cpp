@@ -139,12 +139,43 @@ TEST_F(Bclw32, TheReadableKeyGoesWhereItsPositionSays) {
     }
 }
 
-TEST_F(Bclw32, AKeyTheSymbologyCannotEncodeDrawsItsReason) {
-    Superficie s;
-    EXPECT_EQ(Dibuja(s.Dispositivo(192, 115), BCL_EANJAN13, "ABC"), 0);
-    EXPECT_TRUE(s.Barras().empty());
-    ASSERT_EQ(s.Textos().size(), 1u);
-    EXPECT_NE(s.Textos()[0].contenido.find("no se puede codificar como EANJAN13"), std::string::npos);
+TEST_F(Bclw32, AKeyTheSymbologyCannotEncodeDrawsItsReasonWhole) {
+    struct Caso {
+        int simbologia;
+        const char* clave;
+        double ancho, alto;
+        const char* que;
+    };
+    const Caso kCasos[] = {
+        {BCL_EANJAN13, "ABC", 192, 115, "a short reason on a 2 x 1.2 in label"},
+        {BCL_UPCA, "7500000000015", 192, 115,
+         "regression: a 13-digit key as UPC-A ran out of the label, cut mid-word"},
+        {BCL_UPCA, "7500000000015", 120, 40, "a small cell: lines made lower to fit"},
+        {BCL_EANJAN13, "ÁRBOL-DE-NAVIDAD-CON-LUCES-Y-ESFERAS", 192, 115, "one long word breaks where it must"},
+    };
+    for (const Caso& c : kCasos) {
+        SCOPED_TRACE(c.que);
+        Superficie s;
+        EXPECT_EQ(Dibuja(s.Dispositivo(c.ancho, c.alto), c.simbologia, c.clave), 0);
+        EXPECT_TRUE(s.Barras().empty());
+        ASSERT_FALSE(s.Textos().empty());
+        // The lines, joined again, are the whole reason; each fits its box at 0.6 of its height a
+        // character, and lies inside the surface.
+        std::string todo;
+        for (const Trazo& t : s.Textos()) {
+            size_t letras = 0;
+            for (unsigned char ch : t.contenido) letras += (ch & 0xC0) != 0x80;
+            EXPECT_LE(letras * 0.6 * t.h, t.w + 1e-9) << t.contenido;
+            EXPECT_GE(t.x, 0);
+            EXPECT_LE(t.x + t.w, c.ancho + 1e-9);
+            EXPECT_LE(t.y + t.h, c.alto + 1e-9) << t.contenido;
+            todo += t.contenido;
+        }
+        std::string esperado = std::string("\"") + c.clave + "\" no se puede codificar como ";
+        std::erase(esperado, ' ');
+        std::erase(todo, ' ');
+        EXPECT_EQ(todo.substr(0, esperado.size()), esperado) << todo;
+    }
 }
 
 TEST_F(Bclw32, ASymbologyNumberOutOfRangeGivesNoObject) {

@@ -216,6 +216,19 @@ TEST_F(BarcodeLabels, AReaderDecodesEverySymbolBackToItsKey) {
     }
 }
 
+// regression: the dialog opened on UPC-A, which takes no 13-digit key, and every cell showed
+// an error; it now opens on the first symbology that encodes the catalogue's keys.
+TEST_F(BarcodeLabels, TheDialogOpensOnASymbologyThatEncodesTheCataloguesKeys) {
+    ASSERT_EQ(First("SELECT Producto FROM CatInven ORDER BY Producto LIMIT 1").size(), 13u)
+        << "the demo's keys are EAN-13 codes";
+    auto d = Play(RCodBar, "click btnPreview");
+    ASSERT_EQ(Previews().size(), 1u) << (d->Failures().empty() ? "" : d->Failures()[0]);
+    std::vector<std::string> claves;
+    for (const auto& e : Consulta(dir_ / "datos", "SELECT c.Producto, 1, 0 FROM CatInven c ORDER BY c.Producto"))
+        claves.push_back("EAN-13:" + e.producto);
+    EXPECT_EQ(Leidos(Pdf()), claves);
+}
+
 // The six cells of each band on a catalogue small enough to name every product.
 class BarcodeCells : public ReportTest {
 protected:
