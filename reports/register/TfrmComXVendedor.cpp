@@ -14,6 +14,7 @@
 #include "reports/framework/criteria.h"
 #include "reports/framework/entry.h"
 #include "reports/framework/report_table.h"
+#include "reports/framework/sql_criteria.h"
 #include "reports/framework/temp_table.h"
 #include "reports/register/register_day.h"
 #include "reports/register/roll_printer.h"
@@ -108,7 +109,9 @@ bool TfrmComXVendedor::LlenaComisiones() {
 
     // Lines joined to their own register's note: a store's file holds every register's notes
     // and note numbers repeat across registers. A line without a commission rate earned
-    // nothing, so it adds nothing to the amount commissions were paid on.
+    // nothing, so it adds nothing to the amount commissions were paid on. A package's
+    // component lines repeat the package line's sale (the fiscal check and the reprint leave
+    // them out too): the package is commissioned once, on its own line.
     db::TQuery q;
     q.DatabaseName = kAlias;
     q.SQL.Add("Select U.Usuario, U.Nick, U.Nombre, V.Nota, V.NombreCli, V.Fecha As FechaNota, V.TotDoc, "
@@ -119,6 +122,7 @@ bool TfrmComXVendedor::LlenaComisiones() {
     q.SQL.Add("And D.Vendedor = U.Usuario");
     q.SQL.Add("And V.Status = 'N'");
     q.SQL.Add("And V.Nota = D.Nota And V.Caja = D.Caja");
+    q.SQL.Add("And " + CondicionDistinto("D.TipoProducto", {tables::kProdComponente}));
     // Only the final seller chosen: from the first key on.
     if (!strHasta.empty() && strDesde.empty()) strDesde = "000";
     q.SQL.Add(FragmentoRango("D.Vendedor", strDesde, strHasta));

@@ -40,7 +40,9 @@ Cifras Subtotales(const std::string& t) {
 
 using Comisiones = DiaDeCajaTest;
 
+// Packages are commissioned once, on the package line: their component lines repeat the sale.
 TEST_F(Comisiones, EachSellersFiguresOfAGeneratedDayEqualSqlOverItsFiles) {
+    double paquetes = 0;
     for (bool porTienda : {false, true})
     for (int indice : {0, 1}) {  // register 01 prints on sheets, 02 on a roll
         SCOPED_TRACE(std::string(porTienda ? "files per store" : "files per register") + ", register " + std::to_string(indice));
@@ -60,12 +62,14 @@ TEST_F(Comisiones, EachSellersFiguresOfAGeneratedDayEqualSqlOverItsFiles) {
         q.SQL.Add("Select D.Vendedor, Sum(D.TotComis * 100 / D.Comision) As Partida, Sum(D.TotComis) As Comision"
                   " From D" + raiz + " D, V" + raiz + " V, Usuarios U Where D.Nota = V.Nota And D.Caja = V.Caja"
                   " And V.Status = 'N' And V.Caja = '" + caja + "' And U.Usuario = D.Vendedor"
-                  " And D.Comision <> 0 Group By D.Vendedor");
+                  " And D.Comision <> 0 And Coalesce(D.TipoProducto, '') <> 'P' Group By D.Vendedor");
         q.Open();
         Cifras esperado;
         for (q.First(); !q.Eof(); q.Next())
             esperado[q.FieldByName("Vendedor").AsString()] = {q.FieldByName("Partida").AsFloat(), q.FieldByName("Comision").AsFloat()};
         ASSERT_GE(esperado.size(), 1u);
+        paquetes += Sql("Select Count(*) From D" + raiz + " D, V" + raiz + " V Where D.Nota = V.Nota And D.Caja = V.Caja"
+                        " And V.Status = 'N' And V.Caja = '" + caja + "' And D.TipoProducto = 'K' And D.Comision <> 0");
         EXPECT_EQ(impreso.size(), esperado.size()) << Previews().back();
         for (const auto& [vendedor, cifras] : esperado) {
             ASSERT_TRUE(impreso.count(vendedor)) << vendedor << "\n" << Previews().back();
@@ -73,6 +77,7 @@ TEST_F(Comisiones, EachSellersFiguresOfAGeneratedDayEqualSqlOverItsFiles) {
             EXPECT_NEAR(impreso.at(vendedor).second, cifras.second, 0.005) << vendedor;
         }
     }
+    EXPECT_GT(paquetes, 0) << "the generated days sold no commissioned package";
 }
 
 // A store's day file with two registers whose note numbers repeat, sellers 101 and 102.
@@ -97,9 +102,12 @@ protected:
                                {"TotDoc", total}, {"NombreCli", "Público en general"}, {"Fecha", kDia + 0.5}}));
         };
         int64_t renglon = 0;
-        auto linea = [&](const char* numero, const char* caja, const char* vendedor, double tasa, double comision) {
-            wd.Append(Fila(d, {{"Nota", numero}, {"Caja", caja}, {"Renglon", ++renglon}, {"Vendedor", vendedor},
-                               {"Comision", tasa}, {"TotComis", comision}}));
+        auto linea = [&](const char* numero, const char* caja, const char* vendedor, double tasa, double comision,
+                         const char* tipo = nullptr) {
+            std::map<std::string, db::Value> campos{{"Nota", numero}, {"Caja", caja}, {"Renglon", ++renglon},
+                                                    {"Vendedor", vendedor}, {"Comision", tasa}, {"TotComis", comision}};
+            if (tipo) campos["TipoProducto"] = tipo;
+            wd.Append(Fila(d, campos));
         };
         nota("0000001", "01", "N", 90.0);
         linea("0000001", "01", "101", 10, 5);   // 50.00 at 10%
@@ -111,6 +119,10 @@ protected:
         nota("0000003", "01", "N", 30.0);
         linea("0000003", "01", "101", 0, 0);     // no rate: earns nothing
         linea("0000003", "01", "101", 10, 3);    // 30.00 at 10%
+        nota("0000004", "01", "N", 60.0);
+        linea("0000004", "01", "102", 5, 3, "K");   // a package of 60.00 at 5%
+        linea("0000004", "01", "102", 5, 2, "P");   // its components, 40.00 and 20.00:
+        linea("0000004", "01", "102", 5, 1, "P");   // the same sale again
         wv.Commit();
         wd.Commit();
     }
@@ -122,12 +134,13 @@ TEST_F(ComisionesCasos, OnlyTheRegistersPaidNotesCountAndALineWithoutARateAddsNo
         Cifras subtotales;
         const char* que;
     } casos[] = {
-        {"click btnPreview", {{"101", {80.0, 8.0}}, {"102", {40.0, 2.0}}},
-         "regression: lines were joined by note alone and took the other register's note 0000001"},
+        {"click btnPreview", {{"101", {80.0, 8.0}}, {"102", {100.0, 5.0}}},
+         "regression: lines were joined by note alone and took the other register's note 0000001; "
+         "a package was commissioned twice, on its line and on its components' lines"},
         {"pick lkcmbCajas 02\nclick btnPreview", {{"101", {70.0, 7.0}}}, "the other register's own day"},
         {"pick lkcmbVenHasta 101\nclick btnPreview", {{"101", {80.0, 8.0}}},
          "only the final seller: from the first seller up to it"},
-        {"pick lkcmbVenDesde 102\npick lkcmbVenHasta 102\nclick btnPreview", {{"102", {40.0, 2.0}}}, "one seller"},
+        {"pick lkcmbVenDesde 102\npick lkcmbVenHasta 102\nclick btnPreview", {{"102", {100.0, 5.0}}}, "one seller"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.que);
