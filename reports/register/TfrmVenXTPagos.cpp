@@ -171,10 +171,12 @@ bool TfrmVenXTPagos::LlenaPagos() {
         }
         // The change leaves the drawer in cash: it comes off the cash received when every
         // payment of the note is in the report, and shows by itself when no cash came in.
+        // Either way only with the payments it was given back from: a note paid in a type
+        // outside the range showed a change line alone, with nothing it was change of.
         const double vuelto = std::max(0.0, suma - total);
         if (!EnRango(kEfectivo)) continue;
         if (hayEfectivo) pagos.push_back({kEfectivo, nota, todosEnRango ? efectivo - vuelto : efectivo, 1});
-        else if (vuelto > 0) pagos.push_back({kEfectivo, nota, -vuelto, cambioNota});
+        else if (vuelto > 0 && todosEnRango) pagos.push_back({kEfectivo, nota, -vuelto, cambioNota});
     }
     q.Close();
     std::stable_sort(pagos.begin(), pagos.end(), [](const Pago& a, const Pago& b) {

@@ -77,7 +77,7 @@ protected:
                                Row{"01", "02", "Caja dos", "", 0, "", 0, 0, 0}});
         Fill(tables::Usuarios(), {Row{"015", "Rosa Ibarra", "Rosa", "01", "C"}});
         Fill(tables::TPagos(), {Row{"01", "EFECTIVO", 0, "01"}, Row{"02", "TARJETA", 0, "01"},
-                                Row{"03", "DEBITO", 0, "01"}});
+                                Row{"03", "DEBITO", 0, "01"}, Row{"04", "DOLARES", 0, "01"}});
         const auto v = tables::DayTable(tables::DayKind::Ventas, tables::DayFileStem("01", kDia));
         db::BatchWriter w((dir_ / "datos" / v.name).string(), v);
         auto nota = [&](const char* numero, const char* status, std::vector<std::pair<const char*, double>> pagos,
@@ -98,6 +98,7 @@ protected:
         nota("0000004", "N", {{"01", 50.0}, {"01", 50.0}});    // two equal cash payments: 100.00
         nota("0000005", "C", {{"03", 100.0}});                 // cancelled
         nota("0000006", "N", {{"03", 100.0}}, "02");           // another register
+        nota("0000007", "N", {{"04", 109.5}});                 // dollars 109.50, change -9.50
         w.Commit();
     }
 };
@@ -108,11 +109,13 @@ TEST_F(PorTipoDePagoCasos, CashIsCorrectedForTheChangeAndOnlyTheRegistersPaidNot
         std::map<std::string, double> subtotales;
         const char* que;
     } casos[] = {
-        {"click btnPreview", {{"01", 220.0}, {"02", 180.0}},
+        {"click btnPreview", {{"01", 210.5}, {"02", 180.0}, {"04", 109.5}},
          "regression: two equal payments of one note merged into one, and the register's condition "
          "was bypassed for payments whose type had no row"},
         {"pick lkcmbTPagoDesde TARJETA\npick lkcmbTPagoHasta DEBITO\nclick btnPreview", {{"02", 180.0}},
          "a range above cash: no cash and no change line"},
+        {"pick lkcmbTPagoDesde EFECTIVO\npick lkcmbTPagoHasta DEBITO\nclick btnPreview", {{"01", 220.0}, {"02", 180.0}},
+         "regression: the note paid only in dollars, outside the range, still had a change line of -9.50"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.que);
