@@ -198,6 +198,8 @@ void TfrmReporte::btnPreviewClick(vcl::TObject*) {
         }
         PrepararReporte();
         rppdlg->Preview(ruta);
+    } catch (const CorridaDetenida&) {
+        return;
     } catch (const std::exception& e) {
         if (AlFallarVistaPrevia(e)) Close();
     }
@@ -230,6 +232,8 @@ void TfrmReporte::Imprimir() {
         rppdlg->JobName = NombreDelTrabajo();
         if (enRollo) ImprimeEnRollo(ruta);
         else rppdlg->Print(ruta);
+    } catch (const CorridaDetenida&) {
+        return;
     } catch (const std::exception& e) {
         // Nothing was printed: the dialog stays open so the user can choose another printer.
         vcl::MessageBox(e.what(), "Error", vcl::MB_OK | vcl::MB_ICONERROR);
@@ -242,15 +246,19 @@ void TfrmReporte::ImprimeDirecto() {
     AlPulsarReporte();
     const std::string ruta = RutaReporte(ArchivoElegido());
     if (report::FindLayoutFile(ruta).empty()) return;
-    if (RolloElegido()) {
+    try {
+        if (RolloElegido()) {
+            PrepararReporte();
+            ImprimeEnRollo(ruta);
+            return;
+        }
+        DestinoDirecto(rppdlg->Printer, ruta);
         PrepararReporte();
-        ImprimeEnRollo(ruta);
+        rppdlg->JobName = NombreDelTrabajo();
+        rppdlg->Print(ruta);
+    } catch (const CorridaDetenida&) {
         return;
     }
-    DestinoDirecto(rppdlg->Printer, ruta);
-    PrepararReporte();
-    rppdlg->JobName = NombreDelTrabajo();
-    rppdlg->Print(ruta);
 }
 
 // The job as the printer's queue lists it: the report and the store it is for.

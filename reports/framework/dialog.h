@@ -17,6 +17,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,13 @@ public:
 // Print's caption in dialogs where "&Imprimir" would share its letter with another control
 // ("&Inicial", "Precio a &imprimir"): one Alt letter, one control.
 inline constexpr const char* kImprimirEnM = "I&mprimir";
+
+// Thrown by PrepararReporte when the run cannot go on and the user has been told why (a
+// date range the period table refuses): nothing is previewed or printed, the dialog stays.
+class CorridaDetenida : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 class TfrmReporte : public vcl::TForm {
 public:
@@ -140,6 +148,7 @@ protected:
     // The layout file Preview and Print load ("RTiendas.QR2").
     virtual std::string ArchivoReporte() = 0;
     // Work between finding the layout and handing it to the report: temporary tables, SQL.
+    // Throws CorridaDetenida to stop the run after telling the user.
     virtual void PrepararReporte() {}
     // Work the moment Preview or Print is pressed, before the layout is looked for.
     virtual void AlPulsarReporte() {}

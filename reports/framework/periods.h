@@ -26,7 +26,7 @@ struct Periodo {
     friend bool operator==(const Periodo&, const Periodo&) = default;
 };
 
-inline constexpr std::string_view kRangoFechaNoValido = "El rango de fechas no es válido: la fecha inicial es posterior a la final.";
+inline constexpr std::string_view kRangoFechaNoValido = "La especificación del rango de fecha no es válida!";
 
 // The day at 00:00:00 and at 23:59:59.999: the bounds of a whole-day range.
 text::TDateTime InicioDelDia(text::TDateTime dia);
@@ -54,7 +54,8 @@ text::TDateTime RetrocedeADia(text::TDateTime fecha, int diaSemana);
 void EscribeFecEst(const std::string& database, const std::vector<Periodo>& periodos, int esperaMs = 3000);
 
 // The dialogs' call: the periods of the range written to FecEst. An initial date after the
-// final one shows kRangoFechaNoValido, leaves the table as it was and returns false.
+// final one shows kRangoFechaNoValido, leaves the table as it was and returns false: the
+// caller stops its run there (the table holds the previous run's periods).
 bool LlenaFecEst(text::TDateTime desde, text::TDateTime hasta, Resumen resumen, int primerDiaSemana,
                  const std::string& database);
 

@@ -96,7 +96,8 @@ void TfrmIngresoTotal::PrepararReporte() {
     dFecIni = std::floor(edtFecIni->TextAsDate());
     // To the last instant of the day: an income at 23:59:59.900 is of that day.
     dFecFin = FinDelDia(edtFecFin->TextAsDate());
-    LlenaFecEst(dFecIni, dFecFin, resumen.Marcado(), 0, kAlias);
+    if (!LlenaFecEst(dFecIni, dFecFin, resumen.Marcado(), 0, kAlias))
+        throw CorridaDetenida(std::string(kRangoFechaNoValido));
 }
 
 void TfrmIngresoTotal::AlPedirParametros(report::Dataset&, report::Params& params) {

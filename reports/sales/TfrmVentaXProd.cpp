@@ -221,8 +221,10 @@ void TfrmVentaXProd::PrepararReporte() {
         cajero_ = lkcmbCajero->KeyValue();
         nomCajero_ = NombreUsuario(cajero_);
     }
-    if (!bDirecto)
-        LlenaFecEst(dDesde_, dHasta_, resumen.Marcado(), 0, kAlias);
+    if (!bDirecto && !LlenaFecEst(dDesde_, dHasta_, resumen.Marcado(), 0, kAlias)) {
+        vcl::Screen->SetCursor(vcl::crDefault);
+        throw CorridaDetenida(std::string(kRangoFechaNoValido));
+    }
     vcl::Screen->SetCursor(vcl::crDefault);
 }
 

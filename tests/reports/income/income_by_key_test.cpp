@@ -241,3 +241,30 @@ TEST_F(IncomeSmall, ASecondStationFillingThePeriodsNeverReachesThisRun) {
 }
 
 }  // namespace
+
+#include "reports/framework/periods.h"
+
+namespace {
+
+// An inverted range that reaches the run (Alt+P from the final date, whose Exit never ran):
+// the period table refuses it with its message. Broke: the run went on and printed the
+// previous run's periods under the new heading.
+TEST_F(IncomeSmall, AnInvertedRangeThatReachesTheRunStopsItAfterThePeriodTablesMessage) {
+    Fill(tables::Ingresos(), {Row{"01", "01", "1", "001", "", "2026-03-02 10:00:00", 100.0, 16.0, 0.0, "N"}});
+    for (auto entry : {RIngresoXTienda, RIngresoXCajero}) {
+        report::CloseAllPreviews();
+        sink_->texts.clear();
+        Play(entry, "set edtFecIni=02/03/2026\nset edtFecFin=04/03/2026\nclick btnPreview");
+        ASSERT_EQ(Previews().size(), 1u);
+        report::CloseAllPreviews();  // an open preview is only brought to the front
+        auto d = Play(entry, "set edtFecIni=05/03/2026\nset edtFecFin=01/03/2026\npress Alt+P");
+        EXPECT_TRUE(d->Failures().empty()) << d->Failures().front();
+        ASSERT_EQ(d->Messages().size(), 1u) << ::testing::PrintToString(d->Log());
+        EXPECT_EQ(d->Messages()[0].request.text, reportes::kRangoFechaNoValido);
+        EXPECT_EQ(d->Messages()[0].request.text, "La especificación del rango de fecha no es válida!");
+        EXPECT_EQ(Previews().size(), 1u) << "nothing previewed after the message";
+        EXPECT_TRUE(d->EndedWithFormOpen()) << "the dialog stays for another range";
+    }
+}
+
+}  // namespace
