@@ -40,12 +40,34 @@ constexpr const char* kTodas = "Todas";
 constexpr const char* kEstados[] = {"Todas", "Pagadas", "Pendientes", "Canceladas", "En edición"};
 constexpr const char* kLetras[] = {"", "N", "P", "C", "E"};
 constexpr int kPagadas = 1;
+// With every status listed, the summary's figures are the paid notes' (the shift's takings,
+// as the cash cut counts them) and the other statuses are totalled apart: they once all went
+// into one total that was no amount the cashier ever took.
+constexpr const char* kSumas[] = {"lblSumImporte", "lblSumDesc",    "lblSumImp1",    "lblSumImp2", "lblSumImp3",
+                                  "lblSumImp4",    "lblSumTotal",   "lblRecImporte", "lblRecDesc", "lblRecImp1",
+                                  "lblRecImp2",    "lblRecImp3",    "lblRecImp4",    "lblRecTotal"};
+constexpr const char* kTotalPagadas = "Total pagadas";
+constexpr const char* kNotasPagadas = "STR(SUM(IF(Status = 'N', 1, 0))) + ' pagadas'";
+constexpr const char* kAparte[] = {"lblEPendientes",   "lblNotasPendientes", "lblTotPendientes",
+                                   "lblECanceladas",   "lblNotasCanceladas", "lblTotCanceladas",
+                                   "lblEEnEdicion",    "lblNotasEnEdicion",  "lblTotEnEdicion"};
 
 // "0000025": the file's note numbers are seven-digit texts.
 std::string Nota7(int n) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%07d", n);
     return buf;
+}
+
+// "SUM(x)" as the sum over the paid notes only; any other text ("SUM(a) - SUM(b)") unchanged.
+std::string SoloPagadas(const std::string& suma) {
+    if (!suma.starts_with("SUM(") || !suma.ends_with(")")) return suma;
+    int abiertos = 0;
+    for (std::size_t i = 3; i + 1 < suma.size(); ++i) {
+        abiertos += suma[i] == '(' ? 1 : suma[i] == ')' ? -1 : 0;
+        if (abiertos == 0) return suma;  // the first SUM closes before the end
+    }
+    return "SUM(IF(Status = 'N', " + suma.substr(4, suma.size() - 5) + ", 0))";
 }
 
 int NumeroDeNota(const std::string& nota) {
@@ -136,7 +158,8 @@ TfrmResVentas::TfrmResVentas(vcl::TComponent* owner)
     camposDinero = {"lblImp1",    "lblImp2",      "lblImp3",  "lblImp4",       "lblSumImp1", "lblSumImp2",
                     "lblSumImp3", "lblSumImp4",   "lblImporte", "lblDescuento", "lblTotal",   "lblSumImporte",
                     "lblSumDesc", "lblSumTotal", "lblRecImporte", "lblRecDesc", "lblRecImp1", "lblRecImp2",
-                    "lblRecImp3", "lblRecImp4", "lblRecTotal"};
+                    "lblRecImp3", "lblRecImp4", "lblRecTotal", "lblTotPendientes", "lblTotCanceladas",
+                    "lblTotEnEdicion"};
     VarianteCuarenta(caja.cajas, "RResVen40.QR2", Rollo(caja.cajas));
 
     OnCreate = [this, base = OnCreate](vcl::TObject* s) {
@@ -290,7 +313,15 @@ void TfrmResVentas::AlCargarReporte(report::Report& r) {
     while (k < 5 && strEstado != kLetras[k]) ++k;
     if (strEstado.empty() || k == 5) {
         r.SetCaption("lblEstado", kTodas);
+        for (const char* suma : kSumas)
+            if (auto* e = r.Find<report::ExprItem>(suma)) e->SetExpression(SoloPagadas(e->ExpressionText()));
+        r.SetExpression("lblSumNotas", kNotasPagadas);
+        r.SetCaption("lblETotal", kTotalPagadas);
+        r.SetCaption("lblERecTotal", kTotalPagadas);
     } else {
+        // The notes of one status: nothing to set apart.
+        for (const char* aparte : kAparte)
+            if (auto* c = r.Find<report::Item>(aparte)) c->Visible = false;
         r.SetCaption("lblEstado", kEstados[k]);
         r.SetCaption("lblEEstado", "");
         r.SetExpression("lblCampoEstado", "''");

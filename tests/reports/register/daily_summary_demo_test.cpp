@@ -77,10 +77,14 @@ TEST(ResumenVentasDemo, TheHostsDirectCallAndAClientFromTheCatalogueOnTheRoll) {
     std::string pdf = tests::FileContents(tickets).substr(antes);
     ASSERT_FALSE(pdf.empty()) << "the summary went to the ticket printer";
     std::erase_if(pdf, [](char c) { return c == '\0' || c == '\x1b' || c == '\x1d'; });
-    // Direct mode: every note of the register's day, whatever its status.
+    // Direct mode: every note of the register's day, whatever its status; the total is the
+    // paid notes', the others are totalled apart.
     const std::string todas = " FROM " + tabla + " WHERE Caja = '02'";
     EXPECT_EQ(Linea(pdf, "Notas"), std::stod(Sql(dia, "SELECT COUNT(*)" + todas))) << pdf;
-    EXPECT_NEAR(Linea(pdf, "Total"), std::stod(Sql(dia, "SELECT SUM(TotDoc)" + todas)), 0.005) << pdf;
+    EXPECT_NEAR(Linea(pdf, "Total pagadas"), std::stod(Sql(dia, "SELECT SUM(TotDoc)" + todas + " AND Status = 'N'")),
+                0.005) << pdf;
+    EXPECT_NEAR(Linea(pdf, "Canceladas\\s+\\d+"),
+                std::stod(Sql(dia, "SELECT IFNULL(SUM(TotDoc), 0)" + todas + " AND Status = 'C'")), 0.005) << pdf;
 
     // A client chosen in the catalogue: that client's paid notes only, 40 columns wide.
     const std::string cliente = Sql(dia, "SELECT ClaveCli" + todas + " AND Status = 'N' AND ClaveCli IS NOT NULL"

@@ -10,12 +10,15 @@
 #include <map>
 #include <regex>
 #include <sstream>
+#include <tuple>
 
 #include "host/razir/demo/generator.h"
 #include "host/velmor/installation.h"
+#include "platform/1_text/format.h"
 #include "platform/1_text/locale.h"
 #include "platform/1_text/utf8.h"
 #include "platform/6_schema/tables.h"
+#include "tests/file_contents.h"
 #include "tests/reports/register/day_rows.h"
 #include "tests/reports/report_fixture.h"
 
@@ -33,20 +36,31 @@ long long Centavos(std::string s) {
 // What a summary shows: each note's total (cents) by number, and the day's sums.
 struct Resumen {
     std::map<std::string, long long> notas;
-    std::map<std::string, long long> sumas;  // "Importe", "Descuento", "Total IVA", "Total IEPS", "Total"
+    // "Importe", "Descuento", "Total IVA", "Total IEPS", "Total" (or "Total pagadas" when every
+    // status is listed); then the statuses set apart: "Pendientes" and "Pendientes notas"...
+    std::map<std::string, long long> sumas;
 };
 
 // Note lines start with the seven-digit number and end with the note's total; the day's sums
-// are the recap lines "<label>  $ amount" of both layouts.
+// are the recap lines "<label>  $ amount" of both layouts, the statuses apart
+// "<status>  <count>[ notas]  $ amount".
 Resumen Lee(const std::string& t) {
     static const std::regex nota(R"(^(\d{7}) .*\$ ?([\d,]+\.\d\d)\s*$)");
-    static const std::regex suma(R"(^\s*(Importe|Descuento|Total IVA|Total IEPS|Total)\s+\$ ?([\d,]+\.\d\d)\s*$)");
+    static const std::regex suma(
+        R"(^\s*(Importe|Descuento|Total IVA|Total IEPS|Total pagadas|Total)\s+\$ ?([\d,]+\.\d\d)\s*$)");
+    // "En edición" in the page text, or with its "ó" in the ticket printer's code page.
+    static const std::regex aparte(R"(^\s*(Pendientes|Canceladas|En edici[^ ]{1,2}n)\s+(\d+)(?: notas)?\s+\$ ?([\d,]+\.\d\d)\s*$)");
     Resumen r;
     std::istringstream in(t);
     for (std::string l; std::getline(in, l);) {
         std::smatch m;
         if (std::regex_search(l, m, nota)) r.notas[m[1]] = Centavos(m[2]);
         else if (std::regex_search(l, m, suma)) r.sumas[m[1]] = Centavos(m[2]);
+        else if (std::regex_search(l, m, aparte)) {
+            const std::string estado = std::string(m[1]).starts_with("En edici") ? "En edición" : std::string(m[1]);
+            r.sumas[estado] = Centavos(m[3]);
+            r.sumas[estado + " notas"] = std::stoll(m[2]);
+        }
     }
     return r;
 }
@@ -72,18 +86,29 @@ public:
         sqlite3_finalize(st);
         return out;
     }
-    // The expected summary of the notes `donde` keeps.
-    Resumen Espera(const std::string& donde) const {
-        Resumen r;
+    // The expected summary of the notes `donde` keeps. With `todas` (every status listed) the
+    // sums are of the paid notes, and each other status is counted and totalled apart.
+    Resumen Espera(const std::string& donde, bool todas = false) const {
+        Resumen r = Sumas(todas ? "(" + donde + ") AND Status = 'N'" : donde, todas ? "Total pagadas" : "Total");
         const auto notas = Columna("SELECT Nota || ' ' || CAST(ROUND(TotDoc * 100) AS INTEGER)", donde);
         for (const auto& n : notas) r.notas[n.substr(0, 7)] = std::stoll(n.substr(8));
+        if (todas)
+            for (const auto& [estado, letra] : {std::pair{"Pendientes", "P"}, {"Canceladas", "C"}, {"En edición", "E"}}) {
+                const std::string suyas = "(" + donde + ") AND Status = '" + letra + "'";
+                r.sumas[estado] = std::stoll(Columna("SELECT CAST(ROUND(IFNULL(SUM(TotDoc), 0) * 100) AS INTEGER)", suyas)[0]);
+                r.sumas[std::string(estado) + " notas"] = std::stoll(Columna("SELECT COUNT(*)", suyas)[0]);
+            }
+        return r;
+    }
+    Resumen Sumas(const std::string& donde, const char* total) const {
+        Resumen r;
         const std::string impuestos = "IFNULL(TotImp1,0) + IFNULL(TotImp2,0) + IFNULL(TotImp3,0) + IFNULL(TotImp4,0)";
         const std::pair<const char*, std::string> sumas[] = {
             {"Importe", "IFNULL(TotDoc,0) - (" + impuestos + ") + IFNULL(TotDesc,0)"},
             {"Descuento", "IFNULL(TotDesc,0)"},
             {"Total IVA", "IFNULL(TotImp1,0)"},
             {"Total IEPS", "IFNULL(TotImp2,0)"},
-            {"Total", "IFNULL(TotDoc,0)"}};
+            {total, "IFNULL(TotDoc,0)"}};
         for (const auto& [etiqueta, expr] : sumas)
             r.sumas[etiqueta] =
                 std::stoll(Columna("SELECT CAST(ROUND(IFNULL(SUM(" + expr + "), 0) * 100) AS INTEGER)", donde)[0]);
@@ -126,6 +151,26 @@ protected:
         config_.CajaActual = razir::demo::RegisterCode(o, 0, 0);
         return o;
     }
+    // Direct mode as the host calls it (P1, P2), in dir_ (where a print that misses the roll
+    // lands), the station's ticket printer LPT2 being the file `ticket`.
+    std::unique_ptr<vcl::ScriptDriver> Directo(const fs::path& ticket, const std::string& p1, const std::string& p2) {
+        static velmor::Installation inst;
+        inst = velmor::Installation::Defaults(dir_.string());
+        inst.Config = config_;
+        inst.Ports = {{"LPT2", ticket.string()}};
+        inst.MakeCurrent();
+        const fs::path antes = fs::current_path();
+        fs::current_path(dir_);
+        auto driver = std::make_unique<vcl::ScriptDriver>();
+        {
+            ToDriver();
+            vcl::DriverScope scope(*driver);
+            RResumenVentaDiaro(p1.c_str(), p2.c_str(), true);
+        }
+        fs::current_path(antes);
+        inst.Ports = velmor::Installation::Defaults(dir_.string()).Ports;  // the default ports again
+        return driver;
+    }
     Dia DiaDe(const std::string& clave) const {
         const std::string tabla = "V" + tables::DayFileStem(clave, kDia);
         return Dia(dir_ / "datos" / (tabla + ".DB"), tabla);
@@ -142,10 +187,11 @@ TEST_F(ResumenVentas, EachCriterionListsTheNotesAndSumsThatSqlFindsInTheDayFile)
         int caja;  // 0: on sheets; 1: BLectOp set, 40 columns
         const char* guion;
         const char* donde;  // besides Caja = {caja}
+        bool todas = false;  // every status listed: the paid notes' sums, the others apart
     };
     const Caso casos[] = {
         {"paid notes, the group untouched", false, 0, "", "Status = 'N'"},
-        {"every status", false, 0, "pick rgrpResumen #0\n", "1 = 1"},
+        {"every status", false, 0, "pick rgrpResumen #0\n", "1 = 1", true},
         {"note range", false, 0, "set spnedtDesde={desde}\nset spnedtHasta={hasta}\n",
          "Status = 'N' AND Nota BETWEEN '{desde7}' AND '{hasta7}'"},
         {"cashier", false, 0, "pick lkcmbCajero {cajero}\n", "Status = 'N' AND Cajero = '{cajero}'"},
@@ -154,7 +200,7 @@ TEST_F(ResumenVentas, EachCriterionListsTheNotesAndSumsThatSqlFindsInTheDayFile)
         {"client from the catalogue, second register", false, 1,
          "pick lkcmbCajas {caja}\nfocus edtClaveClie\npress F2\npick lkcmbConsulta {cliente}\nclick btnAceptar\n",
          "Status = 'N' AND ClaveCli = '{cliente}'"},
-        {"roll, every status", false, 1, "pick lkcmbCajas {caja}\npick rgrpResumen #0\n", "1 = 1"},
+        {"roll, every status", false, 1, "pick lkcmbCajas {caja}\npick rgrpResumen #0\n", "1 = 1", true},
         {"files per store, second register", true, 1, "pick lkcmbCajas {caja}\n", "Status = 'N'"},
         {"files per store, first register, seller", true, 0, "pick lkcmbVendedor {vendedor}\n",
          "Status = 'N' AND Vendedor = '{vendedor}'"},
@@ -181,7 +227,7 @@ TEST_F(ResumenVentas, EachCriterionListsTheNotesAndSumsThatSqlFindsInTheDayFile)
         EXPECT_TRUE(d->Messages().empty()) << d->Messages()[0].request.text;
         ASSERT_EQ(Previews().size(), 1u);
         const Resumen impreso = Lee(Previews()[0]);
-        const Resumen esperado = dia.Espera("Caja = '" + caja + "' AND " + Reemplaza(c.donde, valores));
+        const Resumen esperado = dia.Espera("Caja = '" + caja + "' AND " + Reemplaza(c.donde, valores), c.todas);
         EXPECT_FALSE(esperado.notas.empty());
         Iguales(impreso, esperado);
         if (c.caja == 1) {
@@ -240,30 +286,58 @@ TEST_F(ResumenVentas, TheNoteRangeIsTheRegistersDayAndAnInvertedOneIsRefused) {
 TEST_F(ResumenVentas, DirectModePrintsTheStationsRegisterAtOnceOrSaysTheFileIsMissing) {
     const auto o = Genera(false);
     config_.CajaActual = razir::demo::RegisterCode(o, 0, 1);
-    static velmor::Installation inst;
-    inst = velmor::Installation::Defaults(dir_.string());
-    inst.Config = config_;
-    inst.Ports = {{"LPT2", (dir_ / "ticket.prn").string()}};
-    inst.MakeCurrent();
-    const fs::path antes = fs::current_path();
-    fs::current_path(dir_);
-    vcl::ScriptDriver driver;
-    {
-        ToDriver();
-        vcl::DriverScope scope(driver);
-        RResumenVentaDiaro("", "06/10/2000", true);
-        EXPECT_FALSE(fs::exists(dir_ / "RResVen40.pdf"));
-        RResumenVentaDiaro("", "05/10/2000", true);
-    }
-    fs::current_path(antes);
-    ASSERT_EQ(driver.Messages().size(), 1u);
-    EXPECT_EQ(driver.Messages()[0].request.text, "No existe archivo de ventas");
+    const auto sinArchivo = Directo(dir_ / "ticket.prn", "", "06/10/2000");
+    EXPECT_FALSE(fs::exists(dir_ / "RResVen40.pdf"));
+    const auto dia = Directo(dir_ / "ticket.prn", "", "05/10/2000");
+    ASSERT_EQ(sinArchivo->Messages().size(), 1u);
+    EXPECT_EQ(sinArchivo->Messages()[0].request.text, "No existe archivo de ventas");
+    EXPECT_TRUE(dia->Messages().empty());
     EXPECT_FALSE(fs::exists(dir_ / "RResVen40.pdf"));
     EXPECT_FALSE(fs::exists(dir_ / "RResVen.pdf"));
     std::ifstream ticket(dir_ / "ticket.prn", std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(ticket), {}};
     EXPECT_NE(bytes.find("Resumen de ventas"), std::string::npos) << "the roll's lines on the ticket printer";
-    inst.Ports = velmor::Installation::Defaults(dir_.string()).Ports;  // the default ports again
+}
+
+// The end-of-shift print of one cashier (direct mode) lists every note of the shift, but its
+// total is the paid notes': the cash cut's "Total cobrado" of the same cashier and day. The
+// pending, cancelled and in-edit notes are counted and totalled apart. Broke: all four statuses
+// went into one "Total", above what the cashier had taken.
+TEST_F(ResumenVentas, DirectModesTotalIsTheCashCutsAndTheUnpaidNotesAreApart) {
+    // The first generated day from kDia on whose roll register has unpaid notes.
+    std::string caja, cajero, stem;
+    text::TDateTime fecha = kDia;
+    for (; fecha < kDia + 30 && cajero.empty(); fecha += 1) {
+        const auto o = GeneraDia(dir_ / "datos", fecha);
+        caja = razir::demo::RegisterCode(o, 0, 1);
+        stem = tables::DayFileStem(caja, fecha);
+        const Dia dia(dir_ / "datos" / ("V" + stem + ".DB"), "V" + stem);
+        const auto cajeros = dia.Columna("SELECT Cajero", "Caja = '" + caja + "' AND Status <> 'N' GROUP BY Cajero"
+                                                          " ORDER BY COUNT(*) DESC, Cajero LIMIT 1");
+        if (!cajeros.empty()) cajero = cajeros[0];
+    }
+    ASSERT_FALSE(cajero.empty()) << "a day with unpaid notes";
+    fecha -= 1;
+    config_.TiendaActual = razir::demo::StoreCode(0);
+    config_.CajaActual = caja;
+    const Dia dia(dir_ / "datos" / ("V" + stem + ".DB"), "V" + stem);
+    const auto d = Directo(dir_ / "turno.prn", cajero, text::FormatDateTime("dd/mm/yyyy", fecha));
+    EXPECT_TRUE(d->Messages().empty()) << d->Messages()[0].request.text;
+    std::string impreso = tests::FileContents(dir_ / "turno.prn");
+    std::erase_if(impreso, [](char c) { return c == '\0' || c == '\x1b' || c == '\x1d' || c == '\r'; });
+    const Resumen r = Lee(impreso);
+    ASSERT_EQ(r.sumas.count("Pendientes notas"), 1u) << impreso;
+    const std::string donde = "Caja = '" + caja + "' AND Cajero = '" + cajero + "'";
+    Iguales(r, dia.Espera(donde, true));
+    EXPECT_GT(r.sumas.at("Pendientes notas") + r.sumas.at("Canceladas notas") + r.sumas.at("En edición notas"), 0)
+        << "the shift has unpaid notes";
+
+    const std::string corte = "C" + stem;
+    const Dia cortes(dir_ / "datos" / (corte + ".DB"), corte);
+    const auto cobrado = cortes.Columna("SELECT CAST(ROUND(SUM(Monto) * 100) AS INTEGER)",
+                                        donde + " AND TPago BETWEEN '01' AND '99'");
+    ASSERT_EQ(cobrado.size(), 1u) << corte;
+    EXPECT_EQ(r.sumas.at("Total pagadas"), std::stoll(cobrado[0])) << "the cash cut's Total cobrado\n" << impreso;
 }
 
 // Notes 1 to 25 of every status: the range reads "0000001" to "0000025", and each status
@@ -283,16 +357,17 @@ TEST_F(ResumenVentas, EachStatusButtonKeepsItsNotesAndTheRangeHasSevenDigits) {
         w.Commit();
     }
     const Dia dia(dir_ / "datos" / v.name, "V" + stem);
-    const std::pair<const char*, const char*> casos[] = {
+    const std::tuple<const char*, const char*, bool> casos[] = {
         // Broke: "Pagadas" shown selected while every status printed until the group was touched.
-        {"", "Status = 'N'"},
-        {"pick rgrpResumen #0\n", "1 = 1"},
-        {"pick rgrpResumen #1\n", "Status = 'N'"},
-        {"pick rgrpResumen #2\n", "Status = 'P'"},
-        {"pick rgrpResumen #3\n", "Status = 'C'"},
-        {"pick rgrpResumen #4\n", "Status = 'E'"},
+        {"", "Status = 'N'", false},
+        // Broke: the notes of every status went into one total, which no cash cut ever matched.
+        {"pick rgrpResumen #0\n", "1 = 1", true},
+        {"pick rgrpResumen #1\n", "Status = 'N'", false},
+        {"pick rgrpResumen #2\n", "Status = 'P'", false},
+        {"pick rgrpResumen #3\n", "Status = 'C'", false},
+        {"pick rgrpResumen #4\n", "Status = 'E'", false},
     };
-    for (const auto& [guion, donde] : casos) {
+    for (const auto& [guion, donde, todas] : casos) {
         SCOPED_TRACE(guion);
         sink_->texts.clear();
         report::CloseAllPreviews();
@@ -300,7 +375,7 @@ TEST_F(ResumenVentas, EachStatusButtonKeepsItsNotesAndTheRangeHasSevenDigits) {
         ASSERT_EQ(Previews().size(), 1u);
         const std::string& t = Previews()[0];
         EXPECT_TRUE(std::regex_search(t, std::regex(R"(Notas:\s+0000001\s+a\s+0000025)"))) << t;
-        Iguales(Lee(t), dia.Espera(donde));
+        Iguales(Lee(t), dia.Espera(donde, todas));
     }
 }
 
