@@ -135,7 +135,12 @@ TfrmCompFiscal::TfrmCompFiscal(vcl::TComponent* owner)
 
 bool TfrmCompFiscal::ModoDirecto(const std::string& p1, const std::string& p2) {
     TomaEstacion(p1, p2);
-    if (!CalculaCifras()) throw std::runtime_error(std::string(kSinVentas) + " (" + Raiz() + ")");
+    // A day without its files (or a register that has none) is told as in the dialog, and
+    // nothing prints.
+    if (!CalculaCifras()) {
+        vcl::MessageBox(kSinVentas, "Advertencia", vcl::MB_OK | vcl::MB_ICONINFORMATION);
+        return true;
+    }
     ImprimeDirecto();
     return true;
 }

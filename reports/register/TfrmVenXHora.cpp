@@ -124,7 +124,8 @@ void TfrmVenXHora::HoraExit(velmor::TVlmEdit* edit) {
 bool TfrmVenXHora::ModoDirecto(const std::string& p1, const std::string& p2) {
     TomaEstacion(Configuracion().CajaActual, p2);
     usuarios.TomaCajero(p1);
-    if (!LlenaFranjas()) throw std::runtime_error(kSinVentas);
+    // A day without its file is told as in the dialog, and nothing prints.
+    if (!LlenaFranjas()) return true;
     ImprimeDirecto();
     tblQuery->Borra();
     return true;
@@ -141,7 +142,7 @@ bool TfrmVenXHora::LlenaFranjas() {
     }
     const std::string raiz = Raiz();
     if (!ExisteTabla(ArchivoDelDia(tables::DayKind::Ventas, raiz))) {
-        if (!bDirecto) vcl::MessageBox(kSinVentas, "Advertencia", vcl::MB_OK | vcl::MB_ICONEXCLAMATION);
+        vcl::MessageBox(kSinVentas, "Advertencia", vcl::MB_OK | vcl::MB_ICONEXCLAMATION);
         return false;
     }
     const int minutos = MinutosDeFranja();

@@ -124,7 +124,11 @@ bool TfrmVenXTPagos::ModoDirecto(const std::string& p1, const std::string& p2) {
     if (!p1.empty() && tblUsuarios.Locate("Usuario", {db::Value(p1)}))
         strNomCajero = tblUsuarios.FieldByName("Nombre").AsString();
     edtTitReporte->SetText("Ventas por forma de pago");
-    if (!LlenaPagos()) throw std::runtime_error(kSinVentas);
+    // A day without its file is told as in the dialog, and nothing prints.
+    if (!LlenaPagos()) {
+        vcl::MessageBox(kSinVentas, "Advertencia", vcl::MB_OK | vcl::MB_ICONINFORMATION);
+        return true;
+    }
     ImprimeDirecto();
     tblQuery->Borra();
     return true;

@@ -151,7 +151,8 @@ bool TfrmVentaXProDiario::ModoDirecto(const std::string& p1, const std::string& 
     rgrpResumen->SetItemIndex(kUnaHora);
     edtLinea2->SetText("?????");
     strLinea.clear();
-    if (!LlenaVentas()) throw std::runtime_error(kSinVentas);
+    // A day without its files is told as in the dialog, and nothing prints.
+    if (!LlenaVentas()) return true;
     ImprimeDirecto();
     tblQuery->Borra();
     return true;
@@ -162,7 +163,7 @@ bool TfrmVentaXProDiario::LlenaVentas() {
         // The date edit reads the day as the user's own date format shows it.
         fecha_ = edtFecDesde->TextAsDate();
     } catch (const text::ConvertError& e) {
-        if (!bDirecto) vcl::MessageBox(e.what(), "Advertencia", vcl::MB_OK | vcl::MB_ICONINFORMATION);
+        vcl::MessageBox(e.what(), "Advertencia", vcl::MB_OK | vcl::MB_ICONINFORMATION);
         return false;
     }
     const std::string raiz = Raiz();
@@ -170,7 +171,7 @@ bool TfrmVentaXProDiario::LlenaVentas() {
     for (const auto& [tipo, mensaje] : {std::pair{tables::DayKind::Ventas, kSinVentas},
                                         std::pair{tables::DayKind::Detalle, kSinDetalle}})
         if (!ExisteTabla(ArchivoDelDia(tipo, raiz))) {
-            if (!bDirecto) vcl::MessageBox(mensaje, "Advertencia", vcl::MB_OK | vcl::MB_ICONEXCLAMATION);
+            vcl::MessageBox(mensaje, "Advertencia", vcl::MB_OK | vcl::MB_ICONEXCLAMATION);
             return false;
         }
     const int minutos = MinutosDeFranja();
@@ -229,5 +230,6 @@ void TfrmVentaXProDiario::AlCargarReporte(report::Report& r) {
 }  // namespace reportes
 
 REPORTES_EXPORT void RVenXProdDiario(const char* p1, const char* p2, bool p3) {
-    reportes::EjecutaDialogo<reportes::TfrmVentaXProDiario>(p1, p2, p3);
+    // Its fixed message is for the dialog only: in direct mode a failure is told by itself.
+    reportes::EjecutaDialogo<reportes::TfrmVentaXProDiario, reportes::Excepcion::MensajeSoloDialogo>(p1, p2, p3);
 }

@@ -9,6 +9,7 @@
 #include "platform/2_db/quote.h"
 #include "platform/3_report/names.h"
 #include "platform/1_text/format.h"
+#include "platform/1_text/trim.h"
 #include "platform/2_vcl/application.h"
 #include "platform/2_vcl/dialogs.h"
 #include "reports/framework/config.h"
@@ -305,7 +306,17 @@ void TfrmVentaXProd::AlCargarReporte(report::Report& r) {
 bool TfrmVentaXProd::ModoDirecto(const std::string& p1, const std::string& p2) {
     const auto& cfg = Configuracion();
     text::TDateTime dia = cfg.FechaTrabajo;
-    if (const auto d = text::TryStrToDate(p2)) dia = *d;
+    // The host's day, read as the date edit reads it; a day that is no date is refused with
+    // the edit's words (it printed the working day instead, without a word).
+    if (!text::Trim(p2).empty()) {
+        edtFecDesde->SetText(p2);
+        try {
+            dia = edtFecDesde->TextAsDate();
+        } catch (const text::ConvertError& e) {
+            vcl::MessageBox(e.what(), "Advertencia", vcl::MB_OK | vcl::MB_ICONINFORMATION);
+            return true;
+        }
+    }
     cajero_ = p1;
     nomCajero_ = NombreUsuario(p1);
     edtFecDesde->SetDate(dia);
