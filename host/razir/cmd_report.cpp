@@ -183,15 +183,21 @@ int RunReportCommand(const std::vector<std::string>& args) {
     for (const auto& f : outcome.files) std::cout << f << "\n";
     if (!outcome.failures.empty()) {
         std::cerr << "razir report: " << outcome.failures.front() << "\n";
-        return kExitFailed;
+        // A step on a control the dialog does not let anyone change asks for what no user
+        // could do: bad usage. Any other step that could not be played failed the work.
+        return outcome.badUsage ? kExitUsage : kExitFailed;
     }
-    // Print closes the dialog once the job is sent; a dialog still open printed nothing.
-    if (!run.printTo.empty() && outcome.dialogLeftOpen) {
-        std::cerr << "razir report: no se imprimió " << run.entry << "\n";
-        return kExitFailed;
-    }
-    if (!run.out.empty() && !outcome.previewed) {
+    // The work is judged by what came of it, never by whether the dialog closed: some stay
+    // open after printing. --out wants the preview (or, in direct mode, the print captured);
+    // --print, direct mode and a report that only prints want something printed.
+    if (!run.out.empty()) {
+        if (outcome.previewed) return kExitDone;
         std::cerr << "razir report: no se produjo la vista preliminar de " << run.entry << "\n";
+        return kExitFailed;
+    }
+    const bool imprime = !run.printTo.empty() || run.direct || !HasPreview(run.entry);
+    if (imprime && !outcome.printed) {
+        std::cerr << "razir report: no se imprimió " << run.entry << "\n";
         return kExitFailed;
     }
     return kExitDone;

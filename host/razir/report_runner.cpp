@@ -12,6 +12,8 @@
 #include "platform/4_adapters/report/preview.h"
 #include "platform/2_shell/folders.h"
 #include "platform/2_shell/private_folder.h"
+#include "platform/2_ports/port.h"
+#include "platform/3_report/printers.h"
 #include "platform/1_text/fold.h"
 
 namespace razir {
@@ -120,6 +122,8 @@ ReportOutcome RunReport(const ReportRun& run) {
     report::SetPrintCapture(run.direct && !run.out.empty());
     report::SetPrinterNamed(!run.printTo.empty());
 
+    const int impresosAntes = report::PrintsSent();
+    const std::size_t bytesAntes = ports::BytesWritten();
     vcl::ScriptDriver driver(std::move(steps));
     {
         vcl::DriverScope scope(driver);
@@ -131,7 +135,9 @@ ReportOutcome RunReport(const ReportRun& run) {
     report::SetPreviewSink(nullptr);
     outcome.messages = driver.Messages();
     outcome.failures = driver.Failures();
+    outcome.badUsage = driver.StoppedOnInoperableControl();
     outcome.dialogLeftOpen = driver.EndedWithFormOpen();
+    outcome.printed = report::PrintsSent() > impresosAntes || ports::BytesWritten() > bytesAntes;
     return outcome;
 }
 

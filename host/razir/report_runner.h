@@ -27,7 +27,11 @@ struct ReportOutcome {
     std::vector<std::string> files;  // what the preview wrote
     std::vector<vcl::MessageRecord> messages;
     std::vector<std::string> failures;  // steps the script could not play
-    bool dialogLeftOpen = false;        // the script ended with the dialog still open
+    bool badUsage = false;              // the first failure was a step on a read-only, disabled or hidden control
+    bool dialogLeftOpen = false;        // the script ended with the dialog still open (some stay after printing)
+    // Something was printed: a job queued or written to its file, or bytes sent to a ticket
+    // printer. What the run did is judged by this and `previewed`, never by the dialog's state.
+    bool printed = false;
 };
 
 // The extensions `out` may have: ".pdf", ".png" (one file per page), ".xlsx", ".csv", ".txt".

@@ -11,6 +11,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <thread>
@@ -19,6 +20,9 @@
 
 namespace ports {
 namespace {
+
+std::atomic<std::size_t> escritos{0};
+
 
 using Clock = std::chrono::steady_clock;
 
@@ -108,6 +112,8 @@ void Port::Open(const std::string& path, const LineSettings& settings, const std
     settings_ = settings;
 }
 
+std::size_t BytesWritten() { return escritos.load(); }
+
 void Port::Write(const void* data, std::size_t n, std::chrono::milliseconds timeout) {
     if (fd_ < 0) throw PortError("El puerto " + label_ + " no está abierto");
     const char* p = static_cast<const char*>(data);
@@ -118,6 +124,7 @@ void Port::Write(const void* data, std::size_t n, std::chrono::milliseconds time
         if (w > 0) {
             p += w;
             n -= static_cast<std::size_t>(w);
+            escritos += static_cast<std::size_t>(w);
             continue;
         }
         if (w < 0 && errno == EINTR) continue;

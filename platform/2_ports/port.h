@@ -30,6 +30,10 @@ constexpr int kPrinterReady = 0x90;  // 144
 // (LPGETSTATUS).
 int LinePrinterStatus(int lpStatusLines);
 
+// Bytes written to ports since the process started: a caller compares it before and after a
+// run to tell whether a ticket printer got anything.
+std::size_t BytesWritten();
+
 class Port {
 public:
     enum class Kind { Serial, LinePrinter, File };

@@ -30,6 +30,13 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A step on a control no user could act on: read-only, disabled or hidden. The script asks
+// for what the dialog does not offer, which is the caller's mistake, not the dialog's.
+class ControlNotOperable : public ScriptError {
+public:
+    using ScriptError::ScriptError;
+};
+
 struct Step {
     enum class Kind { Focus, Type, Set, Pick, PickIndex, Drop, CloseUp, Press, Click, Answer, Close };
     Kind kind = Kind::Focus;
@@ -104,6 +111,8 @@ public:
     // Steps that could not be played (unknown control, disabled control, no such item...).
     // The first one stops the script.
     const std::vector<std::string>& Failures() const { return failures_; }
+    // The script stopped at a step on a read-only, disabled or hidden control.
+    bool StoppedOnInoperableControl() const { return inoperable_; }
     bool EndedWithFormOpen() const { return endedOpen_; }
     std::size_t StepsLeft() const { return stopped_ ? 0 : steps_.size() - next_; }
 
@@ -121,6 +130,7 @@ private:
     std::size_t next_ = 0;
     bool stopped_ = false;
     bool endedOpen_ = false;
+    bool inoperable_ = false;
     std::deque<TModalResult> answers_;
     std::vector<MessageRecord> messages_;
     std::vector<std::string> log_;

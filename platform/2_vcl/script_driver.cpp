@@ -29,6 +29,10 @@ std::optional<bool> ParseBool(std::string_view v) {
     return std::nullopt;
 }
 
+ControlNotOperable SoloLectura(const TComponent* c) {
+    return ControlNotOperable("\"" + NameOf(c) + "\" es de solo lectura: no se le puede escribir un valor");
+}
+
 TComponent* FindDeep(const TComponent* owner, std::string_view name) {
     if (TComponent* c = owner->FindComponent(name)) return c;
     for (int i = 0; i < owner->ComponentCount(); ++i)
@@ -62,6 +66,7 @@ bool ScriptDriver::PlayNext(TForm& form) {
     try {
         Play(step, form);
     } catch (const ScriptError& e) {
+        inoperable_ = dynamic_cast<const ControlNotOperable*>(&e) != nullptr;
         const std::string where = step.line ? "línea " + std::to_string(step.line) + ": " : std::string();
         failures_.push_back(where + Describe(step) + ": " + e.what());
         log_.push_back("falla: " + std::string(e.what()));
@@ -142,7 +147,7 @@ TWinControl* ScriptDriver::FindWindowed(const std::string& path, TForm& form) co
 
 void ScriptDriver::FocusFor(TWinControl* control) {
     if (!control->CanFocus())
-        throw ScriptError("\"" + NameOf(control) + "\" está desactivado o invisible");
+        throw ControlNotOperable("\"" + NameOf(control) + "\" está desactivado o invisible");
     control->SetFocus();
     TForm* owner = GetParentForm(control);
     if (owner && owner->FocusedControl() != control) {
@@ -155,6 +160,8 @@ void ScriptDriver::FocusFor(TWinControl* control) {
 void ScriptDriver::TypeInto(TForm& form, std::string_view text) {
     TWinControl* target = form.FocusedControl();
     if (!target) throw ScriptError("ningún control tiene el foco para escribir");
+    if (auto* edit = dynamic_cast<TEdit*>(target); edit && edit->ReadOnly()) throw SoloLectura(edit);
+    if (auto* memo = dynamic_cast<TMemo*>(target); memo && memo->ReadOnly()) throw SoloLectura(memo);
     if (auto* edit = dynamic_cast<TEdit*>(target)) edit->SelectAll();
     if (auto* combo = dynamic_cast<TComboBox*>(target)) combo->SelectAll();
     if (text.empty()) {
@@ -192,9 +199,12 @@ void ScriptDriver::SetValue(TControl* control, const Step& step, TForm& form) {
         FocusFor(lookup);
         if (!lookup->PickText(value)) throw ScriptError("\"" + NameOf(lookup) + "\" no tiene el elemento \"" + value + "\"");
     } else if (auto* memo = dynamic_cast<TMemo*>(control)) {
+        if (memo->ReadOnly()) throw SoloLectura(memo);
         FocusFor(memo);
         memo->SetText(value);
     } else if (auto* edit = dynamic_cast<TEdit*>(control)) {
+        // Typing into it changes nothing: the run would go on with what it shows.
+        if (edit->ReadOnly()) throw SoloLectura(edit);
         FocusFor(win);
         TypeInto(where, value);
         // Characters the edit refused left another value behind: a date edit given "hola"
@@ -257,14 +267,14 @@ void ScriptDriver::Play(const Step& step, TForm& form) {
             if (auto* item = dynamic_cast<TMenuItem*>(FindAny(step.target, form))) {
                 bool shown = true;
                 for (TMenuItem* m = item; m; m = m->Parent()) shown = shown && m->Visible() && m->Enabled();
-                if (!shown) throw ScriptError("\"" + step.target + "\" está oculto o desactivado");
+                if (!shown) throw ControlNotOperable("\"" + step.target + "\" está oculto o desactivado");
                 item->Click();
                 return;
             }
             TControl* target = Find(step.target, form);
             // A control placed nowhere (owned by the form, on no parent) is reached by its own state.
             const bool reachable = target->Parent() ? target->Reachable() : target->Visible() && target->Enabled();
-            if (!reachable) throw ScriptError("\"" + step.target + "\" está desactivado o invisible");
+            if (!reachable) throw ControlNotOperable("\"" + step.target + "\" está desactivado o invisible");
             if (auto* win = dynamic_cast<TWinControl*>(target)) {
                 // A mouse click focuses first, so the Exit handler of the control left runs
                 // and may keep the focus, in which case the click never happens.

@@ -6,9 +6,16 @@
 
 #include <cups/cups.h>
 
+#include <atomic>
 #include <filesystem>
 
 namespace report {
+
+namespace {
+std::atomic<int> enviados{0};
+}  // namespace
+
+int PrintsSent() { return enviados.load(); }
 
 std::vector<Destination> ListDestinations() {
     std::vector<Destination> out;
@@ -47,6 +54,7 @@ int SendToPrinter(const PrintRequest& request) {
         } catch (const std::exception& e) {
             throw PrintError(e.what());
         }
+        ++enviados;
         return 0;
     }
     if (request.destination.empty()) throw PrintError("Falta el nombre de la impresora");
@@ -86,6 +94,7 @@ int SendToPrinter(const PrintRequest& request) {
     cupsFreeOptions(numOptions, options);
     if (job == 0)
         throw PrintError("No es posible imprimir en \"" + request.destination + "\": " + cupsLastErrorString());
+    ++enviados;
     return job;
 }
 

@@ -38,5 +38,8 @@ struct PrintRequest {
 // Sends the PDF; returns the CUPS job id (0 for the file destination). A printer that does not
 // exist, is stopped or refuses jobs, or no print server, is a PrintError and nothing is queued.
 int SendToPrinter(const PrintRequest& request);
+// How many prints SendToPrinter has delivered (queued or written to their file) since the
+// process started: a caller compares it before and after a run to tell whether it printed.
+int PrintsSent();
 
 }  // namespace report

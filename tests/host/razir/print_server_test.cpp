@@ -232,6 +232,7 @@ TEST_F(PrintServer, DirectModePrintsWhereTheInstallationSays) {
     WriteIni(With(ini_, "DestinoDirecto", "predeterminada"));
     const Result r = Shell(Report("RCorte 001 31/01/2026 direct"));
     EXPECT_NE(r.err.find("no tiene impresora predeterminada"), std::string::npos) << r.err;
+    EXPECT_EQ(r.code, 1) << "nothing printed";
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ protected:
     static void SetUpTestSuite() {
         dir_ = fs::temp_directory_path() / ("razir-cmd-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
-        ASSERT_EQ(Exit(razir_ + " demo " + dir_.string() + " --stores 2 --registers 1 --days 1 --products 10"), 0);
+        ASSERT_EQ(Exit(razir_ + " demo " + dir_.string() + " --stores 2 --registers 2 --days 1 --products 10"), 0);
     }
     static void TearDownTestSuite() { fs::remove_all(dir_); }
     static std::string Report(const std::string& args) {
@@ -118,6 +118,57 @@ TEST_F(ReportCommand, FailuresAreReportedByTheExitCode) {
         {"RTiendas --print file:", 2, "a file destination without a path is bad usage"},
     };
     for (const auto& c : kCases) EXPECT_EQ(Exit(Report(c.args)), c.code) << c.why;
+}
+
+// The exit code says whether the work was done, judged by what came of it (a file written, a
+// job printed, a ticket sent), never by whether the dialog closed: 0 done, 1 the work failed or
+// produced nothing (the reason on standard error), 2 bad usage. Register 02 prints on a
+// 40-column roll whose ticket printer is LPT2.
+TEST_F(ReportCommand, TheExitCodeSaysWhetherTheWorkWasDone) {
+    const fs::path ini = dir_ / "razir.ini", err = dir_ / "salida.err", semanal = dir_ / "semanal.pdf";
+    const std::string original = tests::FileContents(ini);
+    fs::create_directories(dir_ / "no-abre");
+    fs::remove(semanal);
+    struct Case {
+        std::string args;
+        bool rollo;       // the station is register 02, its ticket printer a folder that cannot be opened
+        int code;
+        const char* said; // on standard error
+        const char* why;
+    };
+    const Case kCases[] = {
+        {"RIngresoSemanal --set edtFecIni=01/01/2026 --print file:" + semanal.string(), false, 0, "",
+         "regression: the dialog stays open after printing, and the PDF written was taken for a failure"},
+        {"RTiendas --print file:" + (dir_ / "tiendas-impreso.pdf").string(), false, 0, "", "a dialog that closes after printing"},
+        {"RImpresionNotas --set edtFecDesde=01/01/2026 --click btnImprimir", false, 0, "", "the day's notes reprinted"},
+        {"RImpresionNotas --set edtFecDesde=15/02/2026 --click btnImprimir", false, 1, "Archivo de ventas no existe",
+         "regression: a day without files printed nothing and ended well"},
+        {"RCorte 001 01/01/2026 direct", false, 0, "", "the end-of-shift cut printed"},
+        {"RCorte 001 15/02/2026 direct", false, 1, "no se imprimió", "a day the host never closed prints nothing"},
+        {"RResumenVentaDiaro '' 15/02/2026 direct", false, 1, "No existe archivo de ventas",
+         "a day without files prints nothing"},
+        {"RCorte 001 01/01/2026 direct", true, 1, "no-abre",
+         "regression: the ticket printer could not be opened, the reason went to standard error and it ended well"},
+        {"RCajasConcen --set edtFecIni=01/01/2026 --out " + (dir_ / "nunca.txt").string(), false, 2, "edtFecIni",
+         "regression: a read-only edit ignored the date and the report came out for another week"},
+        {"RCajas --set btnPreview=1 --out " + (dir_ / "nunca.txt").string(), false, 1, "btnPreview",
+         "a control that takes no value"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.why);
+        std::string texto = original;
+        if (c.rollo) {
+            texto = std::regex_replace(texto, std::regex("\nCajaActual=01"), "\nCajaActual=02");
+            texto = std::regex_replace(texto, std::regex("\nLPT2=[^\n]*"), "\nLPT2=no-abre");
+        }
+        std::ofstream(ini, std::ios::binary) << texto;
+        const int status = std::system((Report(c.args) + " > /dev/null 2> " + err.string()).c_str());
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.code) << c.args;
+        EXPECT_NE(tests::FileContents(err).find(c.said), std::string::npos) << tests::FileContents(err);
+    }
+    std::ofstream(ini, std::ios::binary) << original;
+    EXPECT_EQ(tests::FileContents(semanal).substr(0, 5), "%PDF-");
+    EXPECT_FALSE(fs::exists(dir_ / "nunca.txt"));
 }
 
 // A date the edit would refuse was taken anyway: "hola" left today's date in the edit and the

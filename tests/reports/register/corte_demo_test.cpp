@@ -3,6 +3,7 @@
 // 40-column register's cut as text.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -40,7 +41,8 @@ TEST(CorteDemo, TheHostsDirectCallPrintsTheShiftAndTheRollIsFortyColumnsWide) {
     const fs::path impreso = home / "out" / "Corte.pdf";
     const std::string directo = "cd " + trabajo.string() + " && RAZIR_HOME=" + home.string() + " " + razir +
                                 " report RCorte 001 ";
-    ASSERT_EQ(std::system((directo + "15/02/2026 direct > /dev/null 2>&1").c_str()), 0);
+    const int status = std::system((directo + "15/02/2026 direct > /dev/null 2>&1").c_str());
+    ASSERT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1) << "nothing printed: the exit code says so";
     EXPECT_FALSE(fs::exists(impreso)) << "a day the host never closed prints nothing";
     ASSERT_EQ(std::system((directo + "31/01/2026 direct > /dev/null 2>&1").c_str()), 0);
     ASSERT_TRUE(fs::exists(impreso));

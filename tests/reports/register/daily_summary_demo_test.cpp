@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -63,7 +64,9 @@ TEST(ResumenVentasDemo, TheHostsDirectCallAndAClientFromTheCatalogueOnTheRoll) {
     fs::create_directories(trabajo);
     const std::string directo = "cd " + trabajo.string() + " && RAZIR_HOME=" + home.string() + " " + razir +
                                 " report RResumenVentaDiaro '' ";
-    ASSERT_EQ(std::system((directo + "15/02/2026 direct > /dev/null 2> error.txt").c_str()), 0);
+    // Nothing printed: the exit code says so.
+    const int status = std::system((directo + "15/02/2026 direct > /dev/null 2> error.txt").c_str());
+    ASSERT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 1);
     EXPECT_FALSE(fs::exists(trabajo / "RResVen40.pdf")) << "a day without its file prints nothing";
     EXPECT_NE(tests::FileContents(trabajo / "error.txt").find("No existe archivo de ventas"), std::string::npos);
 
