@@ -104,7 +104,7 @@ TEST(ResumenVentasDemo, TheHostsDirectCallAndAClientFromTheCatalogueOnTheRoll) {
     const std::string t = tests::FileContents(txt);
     const std::string suyas = todas + " AND Status = 'N' AND ClaveCli = '" + cliente + "'";
     EXPECT_EQ(Linea(t, "Notas"), std::stod(Sql(dia, "SELECT COUNT(*)" + suyas))) << t;
-    EXPECT_NEAR(Linea(t, "Total"), std::stod(Sql(dia, "SELECT SUM(TotDoc)" + suyas)), 0.005) << t;
+    EXPECT_NEAR(Linea(t, "Total(?: del día| del rango)?"), std::stod(Sql(dia, "SELECT SUM(TotDoc)" + suyas)), 0.005) << t;
     EXPECT_NE(t.find("Cliente:  " + nombre.substr(0, 30)), std::string::npos) << nombre << "\n" << t;
     std::istringstream lineas(t);
     for (std::string l; std::getline(lineas, l);) EXPECT_LE(text::Utf8Length(l), 40u) << l;

@@ -47,7 +47,7 @@ struct Resumen {
 Resumen Lee(const std::string& t) {
     static const std::regex nota(R"(^(\d{7}) .*\$ ?([\d,]+\.\d\d)\s*$)");
     static const std::regex suma(
-        R"(^\s*(Importe|Descuento|Total IVA|Total IEPS|Total pagadas|Total)\s+\$ ?([\d,]+\.\d\d)\s*$)");
+        R"(^\s*(Importe|Descuento|Total IVA|Total IEPS|Total pagadas|Total)(?: del día| del rango)?\s+\$ ?([\d,]+\.\d\d)\s*$)");
     // "En edición" in the page text, or with its "ó" in the ticket printer's code page.
     static const std::regex aparte(R"(^\s*(Pendientes|Canceladas|En edici[^ ]{1,2}n)\s+(\d+)(?: notas)?\s+\$ ?([\d,]+\.\d\d)\s*$)");
     Resumen r;
