@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/2_shell/atomic_file.h"
+#include "platform/1_text/csv.h"
 #include "platform/1_text/format.h"
 #include "platform/1_text/money.h"
 
@@ -38,19 +39,6 @@ std::string Field(const Cell& cell, const FormatSettings& fs) {
     return ToText(cell.value);
 }
 
-void Put(std::ostream& out, const std::string& field, char separator) {
-    if (field.find_first_of(std::string{separator, '"', '\n', '\r'}) == std::string::npos) {
-        out << field;
-        return;
-    }
-    out << '"';
-    for (char c : field) {
-        if (c == '"') out << '"';
-        out << c;
-    }
-    out << '"';
-}
-
 // Detail lines, and total lines that hold a figure (a summary's signature lines are no total).
 bool Kept(const Row& row) {
     if (row.IsDetail()) return true;
@@ -62,13 +50,11 @@ bool Kept(const Row& row) {
 
 }  // namespace
 
-char CsvSeparator(const FormatSettings& fs) {
-    return fs.ListSeparator == fs.DecimalSeparator ? ';' : fs.ListSeparator;
-}
+char CsvSeparator(const FormatSettings& fs) { return text::CsvSeparator(fs); }
 
 void WriteCsv(RowTable table, std::ostream& out, const FormatSettings& fs) {
     AssignColumns(table);
-    const char separator = CsvSeparator(fs);
+    const char separator = report::CsvSeparator(fs);
     int columns = 0;
     for (const Row& row : table.rows)
         if (Kept(row))
@@ -81,7 +67,7 @@ void WriteCsv(RowTable table, std::ostream& out, const FormatSettings& fs) {
             for (; at < c.column; ++at)
                 if (at > 0) out << separator;
             if (at > 0) out << separator;
-            Put(out, Field(c, fs), separator);
+            text::PutCsvField(out, Field(c, fs), separator);
             ++at;
         }
         for (; at < columns; ++at)

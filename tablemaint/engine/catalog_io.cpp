@@ -14,6 +14,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/1_text/csv.h"
 #include "platform/1_text/datetime.h"
 #include "platform/1_text/fold.h"
 #include "platform/1_text/format.h"
@@ -185,7 +186,7 @@ Importacion ImportaCatalogo(const std::string& base, const std::string& tabla, c
     Tabla t = LeeTabla(base, tabla);
     const std::vector<FilaHoja> filas = LeeHoja(archivo, fs);
     if (filas.empty()) throw std::runtime_error("\"" + archivo + "\" está vacío: falta el encabezado con los nombres de los campos");
-    const Encabezado enc = LeeEncabezado(filas[0], t, archivo, SeparadorCsv(fs));
+    const Encabezado enc = LeeEncabezado(filas[0], t, archivo, text::CsvSeparator(fs));
     if (filas.size() == 1) throw std::runtime_error("\"" + archivo + "\" no tiene filas de datos bajo el encabezado");
 
     std::map<std::string, size_t> existentes;  // key to row of t.filas
@@ -262,17 +263,6 @@ Importacion ImportaCatalogo(const std::string& base, const std::string& tabla, c
 
 namespace {
 
-// One CSV field, quoted where it holds the separator, a quote or a line break.
-void Pon(std::ostream& out, const std::string& campo, char sep) {
-    if (campo.find_first_of(std::string{sep, '"', '\n', '\r'}) == std::string::npos) {
-        out << campo;
-        return;
-    }
-    out << '"';
-    for (char c : campo) out << (c == '"' ? "\"\"" : std::string(1, c));
-    out << '"';
-}
-
 std::string TextoCsv(const Value& v, const FieldDef& f, const text::FormatSettings& fs) {
     if (v.IsNull()) return {};
     switch (f.type) {
@@ -298,7 +288,7 @@ long ExportaCatalogo(const std::string& base, const std::string& tabla, const st
     const Tabla t = LeeTabla(base, tabla);
     const auto& campos = t.def.fields;
     if (!EsLibroXlsx(archivo)) {
-        const char sep = SeparadorCsv(fs);
+        const char sep = text::CsvSeparator(fs);
         std::ostringstream out;
         out << "\xEF\xBB\xBF";
         bool primero = true;
@@ -311,7 +301,7 @@ long ExportaCatalogo(const std::string& base, const std::string& tabla, const st
                 if (!Exportable(campos[i])) continue;
                 if (!primero) out << sep;
                 primero = false;
-                Pon(out, TextoCsv(fila[i], campos[i], fs), sep);
+                text::PutCsvField(out, TextoCsv(fila[i], campos[i], fs), sep);
             }
             out << "\r\n";
         }
@@ -361,7 +351,7 @@ long ExportaCatalogo(const std::string& base, const std::string& tabla, const st
 void EscribeRechazadas(const std::string& archivo, const std::string& destino,
                        const std::vector<FilaRechazada>& rechazadas, const text::FormatSettings& fs) {
     const std::vector<FilaHoja> filas = LeeHoja(archivo, fs);
-    const char sep = SeparadorCsv(fs);
+    const char sep = text::CsvSeparator(fs);
     std::map<long, std::string> motivo;
     for (const auto& r : rechazadas) motivo[r.linea] = r.motivo;
     std::ostringstream out;
@@ -371,10 +361,10 @@ void EscribeRechazadas(const std::string& archivo, const std::string& destino,
         if (n > 0 && !motivo.count(filas[n].linea)) continue;
         const auto& celdas = filas[n].celdas;
         for (size_t c = 0; c < std::max(columnas, celdas.size()); ++c) {
-            if (c < celdas.size()) Pon(out, celdas[c].numero ? NumeroEnTexto(celdas[c].valor) : celdas[c].texto, sep);
+            if (c < celdas.size()) text::PutCsvField(out, celdas[c].numero ? NumeroEnTexto(celdas[c].valor) : celdas[c].texto, sep);
             out << sep;
         }
-        Pon(out, n == 0 ? "Motivo" : "Línea " + std::to_string(filas[n].linea) + ": " + motivo[filas[n].linea], sep);
+        text::PutCsvField(out, n == 0 ? "Motivo" : "Línea " + std::to_string(filas[n].linea) + ": " + motivo[filas[n].linea], sep);
         out << "\r\n";
     }
     shell::EscribeArchivoAtomico(destino, out.str());

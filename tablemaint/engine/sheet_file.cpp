@@ -12,6 +12,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/1_text/csv.h"
 #include "platform/1_text/fold.h"
 #include "platform/1_text/trim.h"
 
@@ -162,16 +163,12 @@ std::vector<FilaHoja> LeeXlsx(const std::string& archivo) {
 
 }  // namespace
 
-char SeparadorCsv(const text::FormatSettings& fs) {
-    return fs.ListSeparator == fs.DecimalSeparator ? ';' : fs.ListSeparator;
-}
-
 bool EsLibroXlsx(const std::string& archivo) {
     return archivo.size() > 5 && text::SameText(archivo.substr(archivo.size() - 5), ".xlsx");
 }
 
 std::vector<FilaHoja> LeeHoja(const std::string& archivo, const text::FormatSettings& fs) {
-    return EsLibroXlsx(archivo) ? LeeXlsx(archivo) : LeeCsv(archivo, SeparadorCsv(fs));
+    return EsLibroXlsx(archivo) ? LeeXlsx(archivo) : LeeCsv(archivo, text::CsvSeparator(fs));
 }
 
 }  // namespace tablemaint

@@ -1,6 +1,6 @@
 // A table of cells read from a file a user prepared in a spreadsheet: a .csv (UTF-8, with or
-// without its byte-order mark, fields between the regional list separator and quoted where
-// they hold it) or a .xlsx workbook (its first sheet). What catalogues are imported from.
+// without its byte-order mark, fields as text::CsvSeparator and PutCsvField write them) or a
+// .xlsx workbook (its first sheet). What catalogues are imported from.
 // Not here: what the cells mean for a table (catalog_io.h), writing workbooks.
 #pragma once
 
@@ -25,10 +25,6 @@ struct FilaHoja {
 // Every row with at least one non-blank cell, in order. Throws std::runtime_error in Spanish
 // naming the file: unreadable, not a workbook, a quote left open.
 std::vector<FilaHoja> LeeHoja(const std::string& archivo, const text::FormatSettings& fs);
-
-// The field separator of CSV files under the settings: their list separator, or ';' when that
-// is the decimal separator (the report exports use the same rule).
-char SeparadorCsv(const text::FormatSettings& fs);
 
 bool EsLibroXlsx(const std::string& archivo);  // by the name's extension, ignoring case
 
