@@ -10,11 +10,9 @@
 #include "host/razir/commands.h"
 #include "host/razir/dialog_inspect.h"
 #include "host/razir/installation_files.h"
-#include "host/razir/options.h"
 #include "host/razir/report_runner.h"
 #include "host/velmor/help.h"
 #include "host/velmor/session.h"
-#include "platform/1_text/fold.h"
 #include "platform/2_vcl/application.h"
 #include "platform/2_vcl/form.h"
 
@@ -54,15 +52,9 @@ int RunAyuda(const std::vector<std::string>& args) {
     velmor::OpenSession(inst);
     std::string address = vcl::Application->ExeFolder() + "Razir.chm::/index.htm";
     if (!args.empty()) {
-        const std::vector<std::string> entries = ReportEntries();
-        std::string entry;
-        for (const auto& e : entries)
-            if (text::SameText(e, args[0])) entry = e;
+        const std::string entry = EntryNamed(args[0]);
         if (entry.empty()) {
-            std::cerr << "razir ayuda: no existe el reporte \"" << args[0] << "\"";
-            const auto near = NombresParecidos(args[0], entries);
-            for (size_t k = 0; k < near.size(); ++k) std::cerr << (k ? ", " : "; ¿quiso decir ") << near[k];
-            std::cerr << (near.empty() ? "" : "?") << "\n";
+            std::cerr << "razir ayuda: " << UnknownEntryMessage(args[0]) << "\n";
             return kExitUsage;
         }
         vcl::TForm principal(nullptr);

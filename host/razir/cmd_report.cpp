@@ -127,15 +127,9 @@ int RunReportCommand(const std::vector<std::string>& args) {
         return kExitDone;
     }
     // Entry names as the menus and the library spell them, whatever case was typed.
-    const std::vector<std::string> entries = ReportEntries();
-    std::string entry;
-    for (const auto& e : entries)
-        if (text::SameText(e, positional[0])) entry = e;
+    const std::string entry = EntryNamed(positional[0]);
     if (entry.empty()) {
-        std::cerr << "razir report: no existe el reporte \"" << positional[0] << "\"";
-        const auto near = NombresParecidos(positional[0], entries);
-        for (size_t k = 0; k < near.size(); ++k) std::cerr << (k ? ", " : "; ¿quiso decir ") << near[k];
-        std::cerr << (near.empty() ? "" : "?") << " (razir report --list los muestra)\n";
+        std::cerr << "razir report: " << UnknownEntryMessage(positional[0]) << " (razir report --list los muestra)\n";
         return kExitUsage;
     }
     positional[0] = entry;

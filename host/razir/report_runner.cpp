@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "host/razir/gui/report_menu.h"
+#include "host/razir/options.h"
 #include "platform/4_adapters/report/preview.h"
 #include "platform/2_shell/folders.h"
 #include "platform/2_shell/private_folder.h"
@@ -156,6 +157,19 @@ std::vector<std::string> ReportEntries() {
         for (const auto& e : group.entries)
             if (Library().Find(e.exportName)) out.emplace_back(e.exportName);
     return out;
+}
+
+std::string EntryNamed(const std::string& typed) {
+    for (const auto& e : ReportEntries())
+        if (text::SameText(e, typed)) return e;
+    return {};
+}
+
+std::string UnknownEntryMessage(const std::string& typed) {
+    std::string out = "no existe el reporte \"" + typed + "\"";
+    const auto near = NombresParecidos(typed, ReportEntries());
+    for (size_t k = 0; k < near.size(); ++k) out += (k ? ", " : "; ¿quiso decir ") + near[k];
+    return out + (near.empty() ? "" : "?");
 }
 
 bool HasPreview(const std::string& entry) {

@@ -47,6 +47,10 @@ void CallEntry(const std::string& entry, const std::string& p1, const std::strin
 
 // The exported entry points the library has, in the order the host's menu lists them.
 std::vector<std::string> ReportEntries();
+// The entry a typed name stands for, matched ignoring case; "" when there is none.
+std::string EntryNamed(const std::string& typed);
+// "no existe el reporte \"X\"; ¿quiso decir A, B?" for a name EntryNamed did not find.
+std::string UnknownEntryMessage(const std::string& typed);
 // False for a report that has no preview (it prints at once), which the demo leaves out.
 bool HasPreview(const std::string& entry);
 
